@@ -1,311 +1,25 @@
 #include "platform/rtf/RtfParser.h"
 
 #include "platform/rtf/CodePage.h"
+#include "platform/rtf/RtfLexer.h"
 
 #include <QHash>
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <climits>
-#include <cstdint>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
-#include <string>
-#include <string_view>
 #include <vector>
 
 namespace qb::rtf {
 
 namespace {
 
-// Deeper groups are skipped whole: no real document nests this far, and a bound keeps the
-// state stack small on hostile input.
-constexpr size_t kMaxDepth = 200;
 constexpr int kMaxIndent = 31680;  // 22 inches, the largest indent word processors allow
 constexpr int kMaxHalfPoints = 3276;
 
-enum class Dest { Text, Skip, FontTable, ColorTable, Picture, ListText, Pn };
-
-enum class Word {
-    // destinations
-    FontTable,
-    ColorTable,
-    Pict,
-    PnText,
-    ListText,
-    Pn,
-    ShpPict,
-    SkipDest,
-    // character format
-    Bold,
-    Italic,
-    Underline,
-    UnderlineNone,
-    Strike,
-    Plain,
-    Font,
-    FontSize,
-    Colour,
-    Hidden,
-    // paragraph format
-    Pard,
-    AlignLeft,
-    AlignCenter,
-    AlignRight,
-    AlignJustify,
-    RightToLeft,
-    LeftToRight,
-    FirstIndent,
-    LeftIndent,
-    RightIndent,
-    // breaks and characters
-    Par,
-    SoftPar,
-    Line,
-    Tab,
-    Char,
-    Unicode,
-    UnicodeSkip,
-    Bin,
-    // document
-    Ansi,
-    Mac,
-    Pc,
-    Pca,
-    AnsiCodePage,
-    DefaultFont,
-    // font and colour tables
-    Charset,
-    FontCodePage,
-    Red,
-    Green,
-    Blue,
-    // pictures
-    PngBlip,
-    JpegBlip,
-    OtherBlip,
-    PicW,
-    PicH,
-    PicWGoal,
-    PicHGoal,
-    PicScaleX,
-    PicScaleY,
-    // bullets
-    PnBullet,
-};
-
-struct WordInfo {
-    Word word;
-    char16_t ch = 0;  // for Word::Char
-};
-
-// The control words we know, looked up once per control word of every text: an open-addressing
-// table with a cheap hash, since the lookup is a good part of reading a heavily formatted text.
-class WordTable {
-  public:
-    void add(std::string_view name, WordInfo info) {
-        for (size_t i = hash(name);; i = (i + 1) % kSlots) {
-            if (slots_[i].first.empty() || slots_[i].first == name) {
-                slots_[i] = {name, info};
-                return;
-            }
-        }
-    }
-
-    const WordInfo* find(std::string_view name) const {
-        for (size_t i = hash(name);; i = (i + 1) % kSlots) {
-            if (slots_[i].first.empty()) {
-                return nullptr;
-            }
-            if (same(slots_[i].first, name)) {
-                return &slots_[i].second;
-            }
-        }
-    }
-
-  private:
-    static constexpr size_t kSlots = 1024;  // a power of two, several times the words
-
-    // Names are a few letters: compared in place, without a call.
-    static bool same(std::string_view a, std::string_view b) {
-        if (a.size() != b.size()) {
-            return false;
-        }
-        for (size_t i = 0; i < a.size(); ++i) {
-            if (a[i] != b[i]) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    static size_t hash(std::string_view name) {
-        uint32_t h = 2166136261u;  // FNV-1a
-        for (const char c : name) {
-            h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-        }
-        return h % kSlots;
-    }
-
-    std::array<std::pair<std::string_view, WordInfo>, kSlots> slots_{};
-};
-
-const WordTable& words() {
-    static const WordTable table = [] {
-        WordTable t;
-        auto add = [&t](std::string_view name, Word w, char16_t ch = 0) { t.add(name, {w, ch}); };
-        add("fonttbl", Word::FontTable);
-        add("colortbl", Word::ColorTable);
-        add("pict", Word::Pict);
-        add("pntext", Word::PnText);
-        add("listtext", Word::ListText);
-        add("pn", Word::Pn);
-        add("shppict", Word::ShpPict);
-        for (std::string_view name : {"stylesheet",
-                                      "info",
-                                      "header",
-                                      "headerl",
-                                      "headerr",
-                                      "headerf",
-                                      "footer",
-                                      "footerl",
-                                      "footerr",
-                                      "footerf",
-                                      "footnote",
-                                      "annotation",
-                                      "fldinst",
-                                      "nonshppict",
-                                      "objdata",
-                                      "objclass",
-                                      "pntxtb",
-                                      "pntxta",
-                                      "xe",
-                                      "tc",
-                                      "txe",
-                                      "rxe",
-                                      "template",
-                                      "revtbl",
-                                      "listtable",
-                                      "listoverridetable",
-                                      "themedata",
-                                      "colorschememapping",
-                                      "latentstyles",
-                                      "datastore",
-                                      "xmlnstbl",
-                                      "rsidtbl",
-                                      "generator",
-                                      "mmathPr",
-                                      "bkmkstart",
-                                      "bkmkend",
-                                      "private",
-                                      "filetbl",
-                                      "userprops",
-                                      "docvar",
-                                      "atnid",
-                                      "atnauthor",
-                                      "atrfstart",
-                                      "atrfend",
-                                      "fchars",
-                                      "lchars",
-                                      "pgdsctbl",
-                                      "protusertbl",
-                                      "wgrffmtfilter",
-                                      "shpinst",
-                                      "picprop",
-                                      "blipuid",
-                                      "falt",
-                                      "panose",
-                                      "fontemb",
-                                      "fontfile",
-                                      "macpict_unused",
-                                      "sp",
-                                      "sn",
-                                      "sv"}) {
-            add(name, Word::SkipDest);
-        }
-        add("b", Word::Bold);
-        add("i", Word::Italic);
-        for (std::string_view name :
-             {"ul", "uld", "uldash", "uldashd", "uldashdd", "uldb", "ulhwave", "ulldash", "ulth",
-              "ulthd", "ulthdash", "ulthdashd", "ulthdashdd", "ulthldash", "ululdbwave", "ulw",
-              "ulwave"}) {
-            add(name, Word::Underline);
-        }
-        add("ulnone", Word::UnderlineNone);
-        add("strike", Word::Strike);
-        add("striked", Word::Strike);
-        add("plain", Word::Plain);
-        add("f", Word::Font);
-        add("fs", Word::FontSize);
-        add("cf", Word::Colour);
-        add("v", Word::Hidden);
-        add("pard", Word::Pard);
-        add("ql", Word::AlignLeft);
-        add("qc", Word::AlignCenter);
-        add("qr", Word::AlignRight);
-        add("qj", Word::AlignJustify);
-        add("qd", Word::AlignJustify);
-        add("rtlpar", Word::RightToLeft);
-        add("ltrpar", Word::LeftToRight);
-        add("fi", Word::FirstIndent);
-        add("li", Word::LeftIndent);
-        add("ri", Word::RightIndent);
-        add("par", Word::Par);
-        add("cell", Word::Par);
-        add("nestcell", Word::Par);
-        add("row", Word::SoftPar);
-        add("nestrow", Word::SoftPar);
-        add("sect", Word::SoftPar);
-        add("page", Word::SoftPar);
-        add("column", Word::SoftPar);
-        add("line", Word::Line);
-        add("tab", Word::Tab);
-        add("emdash", Word::Char, u'\u2014');
-        add("endash", Word::Char, u'\u2013');
-        add("bullet", Word::Char, u'\u2022');
-        add("lquote", Word::Char, u'\u2018');
-        add("rquote", Word::Char, u'\u2019');
-        add("ldblquote", Word::Char, u'\u201C');
-        add("rdblquote", Word::Char, u'\u201D');
-        add("emspace", Word::Char, u'\u2003');
-        add("enspace", Word::Char, u'\u2002');
-        add("qmspace", Word::Char, u'\u2005');
-        add("zwj", Word::Char, u'\u200D');
-        add("zwnj", Word::Char, u'\u200C');
-        add("u", Word::Unicode);
-        add("uc", Word::UnicodeSkip);
-        add("bin", Word::Bin);
-        add("ansi", Word::Ansi);
-        add("mac", Word::Mac);
-        add("pc", Word::Pc);
-        add("pca", Word::Pca);
-        add("ansicpg", Word::AnsiCodePage);
-        add("deff", Word::DefaultFont);
-        add("fcharset", Word::Charset);
-        add("cpg", Word::FontCodePage);
-        add("red", Word::Red);
-        add("green", Word::Green);
-        add("blue", Word::Blue);
-        add("pngblip", Word::PngBlip);
-        add("jpegblip", Word::JpegBlip);
-        for (std::string_view name : {"emfblip", "wmetafile", "dibitmap", "wbitmap", "macpict",
-                                      "pmmetafile", "wmetafile8"}) {
-            add(name, Word::OtherBlip);
-        }
-        add("picw", Word::PicW);
-        add("pich", Word::PicH);
-        add("picwgoal", Word::PicWGoal);
-        add("pichgoal", Word::PicHGoal);
-        add("picscalex", Word::PicScaleX);
-        add("picscaley", Word::PicScaleY);
-        add("pnlvlblt", Word::PnBullet);
-        return t;
-    }();
-    return table;
-}
+enum class Dest { Text, FontTable, ColorTable, Picture, ListText, Pn };
 
 struct Group {
     Dest dest = Dest::Text;
@@ -320,8 +34,6 @@ struct Group {
     int colour = -1;  // -1: automatic; else an index into the colour table
     ParaProps para;
     bool pnBullet = false;
-    bool starred = false;   // "\*" opened this group
-    bool firstWord = true;  // no control word seen in this group yet
 
     void plain() {
         bold = italic = underline = strike = hidden = false;
@@ -337,136 +49,14 @@ struct Font {
     int codePage = 0;
 };
 
-int clampInt(long long v, int lo, int hi) {
-    return static_cast<int>(std::clamp<long long>(v, lo, hi));
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-bool isLetter(char c) {
-    // "A" to "Z" and "a" to "z" in one comparison: setting the case bit maps only those onto
-    // "a" to "z".
-    return static_cast<unsigned char>((static_cast<unsigned char>(c) | 0x20) - 'a') < 26;
-}
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// A control word or symbol in a group passed over unread: where it ends (past the data of
-// \binN too), the word ("" for a symbol) and its number.
-struct SkippedControl {
-    const char* end;
-    std::string_view word;
-    long long value = 0;
-};
-
-// p stands just past the backslash, before end.
-SkippedControl passSkippedControl(const char* p, const char* end) {
-    if (!isLetter(*p)) {
-        return {p + 1, {}};
-    }
-    const char* name = p;
-    while (p < end && isLetter(*p)) {
-        ++p;
-    }
-    const std::string_view word(name, static_cast<size_t>(p - name));
-    bool negative = false;
-    if (p < end && *p == '-') {
-        negative = true;
-        ++p;
-    }
-    long long value = 0;
-    while (p < end && isDigit(*p)) {
-        value = std::min<long long>(value * 10 + (*p - '0'), INT_MAX);
-        ++p;
-    }
-    if (p < end && *p == ' ') {
-        ++p;
-    }
-    if (word == "bin" && !negative) {
-        p += std::min<long long>(value, end - p);
-    }
-    return {p, word, value};
-}
-
-// A control word as the reader takes it: its name (at most 32 letters count), whether a number
-// follows and the number (bounded, so that no sum of them overflows).
-struct ReadControlWord {
-    std::string_view word;
-    bool hasParam = false;
-    long long value = 0;
-};
-
-// p stands on the word's first letter; it is left past the word's delimiting blank.
-ReadControlWord readControlWord(const char*& p, const char* end) {
-    const char* name = p;
-    while (p < end && isLetter(*p)) {
-        ++p;
-    }
-    ReadControlWord read;
-    read.word = std::string_view(name, static_cast<size_t>(std::min<ptrdiff_t>(p - name, 32)));
-    bool negative = false;
-    if (p < end && *p == '-' && p + 1 < end && isDigit(p[1])) {
-        negative = true;
-        ++p;
-    }
-    while (p < end && isDigit(*p)) {
-        read.hasParam = true;
-        read.value = std::min<long long>(read.value * 10 + (*p - '0'), 1LL << 40);
-        ++p;
-    }
-    if (p < end && *p == ' ') {
-        ++p;
-    }
-    if (negative) {
-        read.value = -read.value;
-    }
-    return read;
-}
-
-// How a byte of plain text is taken: kept (printable ASCII or a byte above it), dropped (a
-// control byte) or the end of the run of text (a group, a control word or a tab).
-enum class ByteClass : unsigned char { Ascii, High, Control, Stop };
-
-constexpr std::array<ByteClass, 256> kByteClasses = [] {
-    std::array<ByteClass, 256> classes{};
-    for (int b = 0; b < 256; ++b) {
-        classes[b] = b >= 0x80               ? ByteClass::High
-                     : b < 0x20 || b == 0x7F ? ByteClass::Control
-                                             : ByteClass::Ascii;
-    }
-    classes['{'] = classes['}'] = classes['\\'] = classes['\t'] = ByteClass::Stop;
-    return classes;
-}();
-
-ByteClass byteClass(char c) {
-    return kByteClasses[static_cast<unsigned char>(c)];
-}
-
-// What a character outside ASCII stands as in the text followed without the parse.
-constexpr char kOutsideAscii = '\x80';
-
 bool isPrintableAscii(const char* bytes, qsizetype count) {
     return std::all_of(bytes, bytes + count, [](char c) { return c >= 0x20 && c < 0x7F; });
 }
 
-class Parser {
+class Parser : public Lexer<Parser> {
   public:
     Parser(const QByteArray& data, Sink& sink, bool wantFormats)
-        : p_(data.constData()),
-          end_(data.constData() + data.size()),
+        : Lexer(data.constData(), data.constData() + data.size()),
           sink_(sink),
           wantFormats_(wantFormats) {
         stack_.emplace_back();  // outside the document's group
@@ -475,18 +65,22 @@ class Parser {
     void run();
 
   private:
+    friend class Lexer<Parser>;
+
     Group& state() { return stack_.back(); }
 
+    // what the lexer hands over
     void openGroup();
     void closeGroup();
-    void skipGroup();
-    void controlSequence();
-    void controlWord(std::string_view name, bool hasParam, long long param);
+    void groupSkipped();
+    void controlWord(const WordInfo& found, const ControlWord& read);
     void controlSymbol(char c);
-    void plainByte(unsigned char b);
-    void plainRun();
     void hexByte(unsigned char b);
-    void binary(long long count);
+    void binary(const char* data, ptrdiff_t size);
+    const char* text(const char* begin, const char* end);
+    void skippedWord(const ControlWord&) {}
+
+    void plainByte(unsigned char b);
 
     void addByte(unsigned char b);
     void addBytes(const char* bytes, qsizetype count, bool ascii);
@@ -509,11 +103,8 @@ class Parser {
     void emitPicture();
     void endListText();
 
-    const char* p_;
-    const char* end_;
     Sink& sink_;
     bool wantFormats_;
-    bool done_ = false;
 
     std::vector<Group> stack_;
     int ansiCodePage_ = 1252;
@@ -552,26 +143,7 @@ class Parser {
 };
 
 void Parser::run() {
-    while (p_ < end_ && !done_) {
-        const char c = *p_++;
-        switch (c) {
-            case '{':
-                openGroup();
-                break;
-            case '}':
-                closeGroup();
-                break;
-            case '\\':
-                controlSequence();
-                break;
-            case '\r':
-            case '\n':
-                break;
-            default:
-                plainRun();
-                break;
-        }
-    }
+    lex();
     finish();
 }
 
@@ -580,21 +152,13 @@ void Parser::openGroup() {
     endRun();
     skip_ = 0;
     Group next = state();
-    next.starred = false;
-    next.firstWord = true;
     next.pnBullet = false;
     stack_.push_back(next);
-    if (stack_.size() > kMaxDepth || next.dest == Dest::Skip) {
-        skipGroup();
-    }
 }
 
 void Parser::closeGroup() {
     flushBytes();
     skip_ = 0;
-    if (stack_.size() <= 1) {
-        return;  // a stray closing brace
-    }
     const Dest dest = state().dest;
     switch (dest) {
         case Dest::FontTable:
@@ -621,68 +185,18 @@ void Parser::closeGroup() {
     if (bullet) {
         state().para.bullet = true;
     }
-    if (stack_.size() == 1) {
-        done_ = true;  // the document's group is closed; what follows is not part of it
-    }
 }
 
-// Passes over the rest of the current group without interpreting it.
-void Parser::skipGroup() {
-    int depth = 1;
-    while (p_ < end_) {
-        const char c = *p_++;
-        if (c == '{') {
-            ++depth;
-        } else if (c == '}') {
-            if (--depth == 0) {
-                break;
-            }
-        } else if (c == '\\' && p_ < end_) {
-            p_ = passSkippedControl(p_, end_).end;
-        }
-    }
+void Parser::groupSkipped() {
     stack_.pop_back();
-    if (stack_.size() == 1) {
-        done_ = true;
-    }
-}
-
-void Parser::controlSequence() {
-    if (p_ >= end_) {
-        return;
-    }
-    if (!isLetter(*p_)) {
-        controlSymbol(*p_++);
-        return;
-    }
-    const ReadControlWord read = readControlWord(p_, end_);
-    controlWord(read.word, read.hasParam, read.value);
 }
 
 void Parser::controlSymbol(char c) {
     switch (c) {
-        case '\'': {
-            const int hi = p_ < end_ ? hexValue(*p_) : -1;
-            if (hi < 0) {
-                return;
-            }
-            ++p_;
-            const int lo = p_ < end_ ? hexValue(*p_) : -1;
-            if (lo < 0) {
-                hexByte(static_cast<unsigned char>(hi));
-                return;
-            }
-            ++p_;
-            hexByte(static_cast<unsigned char>(hi * 16 + lo));
-            return;
-        }
         case '\\':
         case '{':
         case '}':
             plainByte(static_cast<unsigned char>(c));
-            return;
-        case '*':
-            state().starred = true;
             return;
         case '~':
             flushBytes();
@@ -696,37 +210,16 @@ void Parser::controlSymbol(char c) {
             flushBytes();
             appendChar(0x2011);
             return;
-        case '\r':
-        case '\n':
-            controlWord("par", false, 0);
-            return;
-        case '\t':
-            controlWord("tab", false, 0);
-            return;
         default:
             return;
     }
 }
 
-void Parser::controlWord(std::string_view name, bool hasParam, long long param) {
+void Parser::controlWord(const WordInfo& found, const ControlWord& read) {
     Group& g = state();
-    const bool first = g.firstWord;
-    g.firstWord = false;
-    const WordInfo* found = words().find(name);
-    if (found == nullptr) {
-        if (first && g.starred) {
-            g.dest = Dest::Skip;
-            skipGroup();
-        }
-        return;
-    }
-    const Word word = found->word;
-    if (first && g.starred && word != Word::ShpPict && word != Word::Pn &&
-        word != Word::FontTable && word != Word::ListText && word != Word::PnText) {
-        g.dest = Dest::Skip;
-        skipGroup();
-        return;
-    }
+    const Word word = found.word;
+    const bool hasParam = read.hasParam;
+    const long long param = read.value;
     const bool on = !hasParam || param != 0;
     const int value = clampInt(param, INT_MIN + 1, INT_MAX);
 
@@ -753,10 +246,7 @@ void Parser::controlWord(std::string_view name, bool hasParam, long long param) 
             return;
         case Word::Char:
             flushBytes();
-            appendChar(found->ch);
-            return;
-        case Word::Bin:
-            binary(hasParam ? param : 0);
+            appendChar(found.ch);
             return;
         default:
             break;
@@ -782,7 +272,6 @@ void Parser::controlWord(std::string_view name, bool hasParam, long long param) 
                 picture_ = {};
                 nibble_ = -1;
             } else {
-                g.dest = Dest::Skip;
                 skipGroup();
             }
             break;
@@ -792,7 +281,6 @@ void Parser::controlWord(std::string_view name, bool hasParam, long long param) 
                 g.dest = Dest::ListText;
                 listText_.clear();
             } else {
-                g.dest = Dest::Skip;
                 skipGroup();
             }
             break;
@@ -802,7 +290,6 @@ void Parser::controlWord(std::string_view name, bool hasParam, long long param) 
         case Word::ShpPict:
             break;  // its \pict is the picture itself
         case Word::SkipDest:
-            g.dest = Dest::Skip;
             skipGroup();
             break;
         case Word::Bold:
@@ -964,15 +451,13 @@ void Parser::controlWord(std::string_view name, bool hasParam, long long param) 
     }
 }
 
-void Parser::binary(long long count) {
+void Parser::binary(const char* data, ptrdiff_t size) {
     flushBytes();
-    const auto n = static_cast<ptrdiff_t>(std::clamp<long long>(count, 0, end_ - p_));
     if (state().dest == Dest::Picture) {
-        picture_.data.append(p_, n);
-    } else if (n > 0 && skip_ > 0) {
+        picture_.data.append(data, size);
+    } else if (size > 0 && skip_ > 0) {
         --skip_;  // binary data counts as one character of a \u fallback
     }
-    p_ += n;
 }
 
 void Parser::plainByte(unsigned char b) {
@@ -1073,15 +558,15 @@ void Parser::addBytes(const char* bytes, qsizetype count, bool ascii) {
 // Text is mostly long runs of plain bytes between control words; this takes a whole run at
 // once with the same rules as plainByte and addByte apply to each of its bytes: control bytes
 // are dropped, a \uN fallback is skipped, the rest waits for its code page.
-void Parser::plainRun() {
+const char* Parser::text(const char* begin, const char* end) {
     const Dest d = state().dest;
-    if ((d != Dest::Text && d != Dest::ListText) || p_[-1] == '\t') {
-        plainByte(static_cast<unsigned char>(p_[-1]));
-        return;
+    if ((d != Dest::Text && d != Dest::ListText) || *begin == '\t') {
+        plainByte(static_cast<unsigned char>(*begin));
+        return begin + 1;
     }
     const bool keep = !state().hidden;
-    const char* at = p_ - 1;
-    while (at < end_) {
+    const char* at = begin;
+    while (at < end) {
         ByteClass kind = byteClass(*at);
         if (kind == ByteClass::Stop) {
             break;
@@ -1092,7 +577,7 @@ void Parser::plainRun() {
         }
         bool ascii = kind == ByteClass::Ascii;
         const char* stop = at + 1;
-        for (; stop < end_; ++stop) {
+        for (; stop < end; ++stop) {
             kind = byteClass(*stop);
             if (kind == ByteClass::High) {
                 ascii = false;
@@ -1110,7 +595,7 @@ void Parser::plainRun() {
         }
         at = stop;
     }
-    p_ = at;
+    return at;
 }
 
 int Parser::codePageNow() {
@@ -1376,289 +861,10 @@ void Parser::endListText() {
     listText_.clear();
 }
 
-// Whether the text of a code page's bytes below 128 is those bytes themselves.
-bool codePageKeepsAscii(long long codePage) {
-    return codePage == 1252 || CodePageDecoder(static_cast<int>(codePage)).keepsAscii();
-}
-
-// Follows the text of RTF the way Parser does, for RTF whose text is its own printable ASCII
-// bytes: the groups that hold no text (tables, pictures, skipped destinations) are passed over
-// as skipGroup passes them, and whatever would need decoding or a list's mark ends the walk.
-class AsciiTextScanner {
-  public:
-    AsciiTextScanner(QByteArrayView data, std::string& out)
-        : p_(data.data()), end_(data.data() + data.size()), out_(out) {}
-
-    bool run() {
-        // The text is never longer than the bytes it comes from.
-        out_.resize(static_cast<size_t>(end_ - p_));
-        at_ = out_.data();
-        while (p_ < end_ && !done_ && followable_) {
-            const char c = *p_++;
-            switch (c) {
-                case '{':
-                    openGroup();
-                    break;
-                case '}':
-                    closeGroup();
-                    break;
-                case '\\':
-                    controlSequence();
-                    break;
-                case '\r':
-                case '\n':
-                    break;
-                default:
-                    plainRun();
-                    break;
-            }
-        }
-        out_.resize(static_cast<size_t>(at_ - out_.data()));
-        return followable_;
-    }
-
-  private:
-    struct GroupStart {
-        bool starred = false;
-        bool firstWord = true;
-    };
-
-    GroupStart& group() { return groups_[depth_ - 1]; }
-
-    void openGroup() {
-        ++depth_;
-        if (depth_ > kMaxDepth) {
-            skipRest();
-            return;
-        }
-        group() = GroupStart{};
-    }
-
-    void closeGroup() {
-        if (depth_ <= 1) {
-            return;  // a stray closing brace
-        }
-        --depth_;
-        done_ = depth_ == 1;
-    }
-
-    // The rest of the current group, as skipGroup reads it; only a change of code page that
-    // could take effect there is looked at.
-    void skipRest() {
-        int nested = 1;
-        while (p_ < end_ && followable_) {
-            const char c = *p_++;
-            if (c == '{') {
-                ++nested;
-            } else if (c == '}') {
-                if (--nested == 0) {
-                    break;
-                }
-            } else if (c == '\\' && p_ < end_) {
-                skippedControl();
-            }
-        }
-        closeGroup();
-    }
-
-    void skippedControl() {
-        const SkippedControl control = passSkippedControl(p_, end_);
-        p_ = control.end;
-        if (const WordInfo* found = control.word.empty() ? nullptr : words().find(control.word)) {
-            checkCodePage(found->word, control.value);
-        }
-    }
-
-    void checkCodePage(Word word, long long value) {
-        switch (word) {
-            case Word::Mac:
-                followable_ = codePageKeepsAscii(10000);
-                break;
-            case Word::Pc:
-                followable_ = codePageKeepsAscii(437);
-                break;
-            case Word::Pca:
-                followable_ = codePageKeepsAscii(850);
-                break;
-            case Word::AnsiCodePage:
-            case Word::FontCodePage:
-                followable_ = value <= 0 || value >= 100000 || codePageKeepsAscii(value);
-                break;
-            case Word::Charset: {
-                const int cp = codePageOfCharset(clampInt(value, INT_MIN + 1, INT_MAX));
-                followable_ = cp == 0 || codePageKeepsAscii(cp);
-                break;
-            }
-            default:
-                break;
-        }
-    }
-
-    void controlSequence() {
-        if (p_ >= end_) {
-            return;
-        }
-        if (!isLetter(*p_)) {
-            controlSymbol(*p_++);
-            return;
-        }
-        const ReadControlWord read = readControlWord(p_, end_);
-        controlWord(read.word, read.hasParam, read.value);
-    }
-
-    void controlSymbol(char c) {
-        switch (c) {
-            case '\'':
-                followable_ = false;  // a byte that needs its code page
-                return;
-            case '\\':
-            case '{':
-            case '}':
-                put(c);
-                return;
-            case '*':
-                group().starred = true;
-                return;
-            case '~':
-                put(' ');  // a non-breaking space reads as a blank
-                return;
-            case '-':
-            case '_':
-                put(kOutsideAscii);
-                return;
-            case '\r':
-            case '\n':
-                controlWord("par", false, 0);
-                return;
-            case '\t':
-                controlWord("tab", false, 0);
-                return;
-            default:
-                return;
-        }
-    }
-
-    void controlWord(std::string_view name, bool hasParam, long long param) {
-        GroupStart& g = group();
-        const bool first = g.firstWord;
-        g.firstWord = false;
-        const WordInfo* found = words().find(name);
-        if (found == nullptr) {
-            if (first && g.starred) {
-                skipRest();
-            }
-            return;
-        }
-        const Word word = found->word;
-        if (first && g.starred && word != Word::ShpPict && word != Word::Pn &&
-            word != Word::FontTable && word != Word::ListText && word != Word::PnText) {
-            skipRest();
-            return;
-        }
-        switch (word) {
-            case Word::Unicode:
-            case Word::PnText:
-            case Word::ListText:
-                followable_ = false;
-                return;
-            case Word::Hidden:
-                followable_ = hasParam && param == 0;
-                return;
-            case Word::Tab:
-                put('\t');
-                return;
-            case Word::Char:
-                put(kOutsideAscii);
-                return;
-            case Word::Bin:
-                p_ += std::clamp<long long>(hasParam ? param : 0, 0, end_ - p_);
-                return;
-            case Word::FontTable:
-            case Word::ColorTable:
-            case Word::Pict:
-            case Word::Pn:
-            case Word::SkipDest:
-                // No text of the rest of the group reaches the paragraphs (a picture gives an
-                // object character, which no ASCII matches).
-                skipRest();
-                return;
-            default:
-                checkCodePage(word, param);
-                return;
-        }
-    }
-
-    void put(char c) { *at_++ = c; }
-
-    // A run of text; control bytes are dropped.
-    void plainRun() {
-        const char* in = p_ - 1;
-        if (*in == '\t') {
-            put('\t');
-            return;
-        }
-        while (in < end_) {
-            in = copyPlainWords(in);
-            const ByteClass kind = in < end_ ? byteClass(*in) : ByteClass::Stop;
-            if (kind == ByteClass::Stop) {
-                break;
-            }
-            if (kind == ByteClass::High) {
-                followable_ = false;
-                break;
-            }
-            if (kind == ByteClass::Ascii) {
-                put(*in);
-            }
-            ++in;
-        }
-        p_ = in;
-    }
-
-    // Copies the text bytes from in on, eight at a time, up to the first byte that is not from
-    // " " to "z" or is a backslash (some of those are text too, taken one by one); returns
-    // where that byte stands. The eight bytes are written whole: the text never catches up
-    // with the bytes, so they fit.
-    const char* copyPlainWords(const char* in) {
-        constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-        constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-        for (; end_ - in >= 8; in += 8, at_ += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, in, sizeof word);
-            std::memcpy(at_, &word, sizeof word);
-            const std::uint64_t backslashes = word ^ (kOnes * '\\');
-            const std::uint64_t below = (word - kOnes * 0x20) & ~word;
-            const std::uint64_t above = (word + kOnes * (0x7F - 'z')) | word;
-            const std::uint64_t backslash = (backslashes - kOnes) & ~backslashes;
-            // The lowest byte marked is the first such byte (a mark above it may be a borrow's).
-            const std::uint64_t marks = (below | above | backslash) & kHighBits;
-            if (marks != 0) {
-                const int plain = std::countr_zero(marks) / 8;
-                at_ += plain;
-                return in + plain;
-            }
-        }
-        return in;
-    }
-
-    const char* p_;
-    const char* end_;
-    std::string& out_;
-    char* at_ = nullptr;  // where the next character of out_ goes
-    bool done_ = false;
-    bool followable_ = true;
-    size_t depth_ = 1;  // the groups open, with the one outside the document
-    std::array<GroupStart, kMaxDepth> groups_{};
-};
-
 }  // namespace
 
 void parse(const QByteArray& data, Sink& sink, bool wantFormats) {
     Parser(data, sink, wantFormats).run();
-}
-
-bool asciiTextWithoutParse(QByteArrayView data, std::string& out) {
-    return data.startsWith("{\\rtf") && AsciiTextScanner(data, out).run();
 }
 
 // QTextDocument would take some of these for structure (paragraph and frame marks, objects).

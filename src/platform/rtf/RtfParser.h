@@ -1,6 +1,6 @@
 #pragma once
-// The tokenizer and interpreter that the reader and the paragraph extractor share, so that
-// both lay out the same paragraphs from the same bytes.
+// The interpreter that the reader and the paragraph extractor share, so that both lay out the
+// same paragraphs from the same bytes; RtfLexer.h takes the bytes apart for it.
 
 #include <QByteArray>
 #include <QRgb>
