@@ -9,6 +9,7 @@
 #include <QtGlobal>
 
 #include <climits>
+#include <utility>
 #include <vector>
 
 // Qt's document layout is not public API: its class is declared here as Qt 6.4 builds it. Only
@@ -91,8 +92,7 @@ class TypingLayout final : public QTextDocumentLayout {
   protected:
     void documentChanged(int from, int oldLength, int length) override {
         if (!layOutInPlace(from, length)) {
-            catchUp(from, oldLength, length);
-            QTextDocumentLayout::documentChanged(from, oldLength, length);
+            layOutWithQt(from, oldLength, length);
         }
         remember(from, length);
     }
@@ -199,13 +199,20 @@ class TypingLayout final : public QTextDocumentLayout {
 
     // Qt's layout keeps its own marks of where paragraphs lie, by text position, and moves them
     // only when it places the paragraphs below an edit. Edits laid out here did not: before Qt
-    // lays out an edit further down, it places the text from the first of them once more.
-    void catchUp(int from, int oldLength, int length) {
+    // lays out an edit further down, it places the text from the first of them once more (in
+    // one go when that is the edit's own paragraph).
+    void layOutWithQt(int from, int oldLength, int length) {
+        const int behind = std::exchange(behindFrom_, -1);
         const bool whole = oldLength == 0 && length == document()->characterCount();
-        if (behindFrom_ >= 0 && from > behindFrom_ && !whole) {
-            QTextDocumentLayout::documentChanged(behindFrom_, 1, 1);
+        if (behind >= 0 && from > behind && !whole) {
+            if (document()->findBlock(behind) == document()->findBlock(from)) {
+                const int ahead = from - behind;
+                QTextDocumentLayout::documentChanged(behind, oldLength + ahead, length + ahead);
+                return;
+            }
+            QTextDocumentLayout::documentChanged(behind, 1, 1);
         }
-        behindFrom_ = -1;
+        QTextDocumentLayout::documentChanged(from, oldLength, length);
     }
 
     Known known_;

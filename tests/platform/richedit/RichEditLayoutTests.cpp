@@ -182,6 +182,7 @@ TEST_F(RichEditLayoutTest, EditsBelowTypingPlaceEveryParagraphAsAfresh) {
     press(67, 2, Qt::Key_Return);
     expectAsLaidOutAfresh();
     typeAt(13, 5, "more ");
+    press(13, 8, Qt::Key_Return);
     typeAt(39, 3, "and ");
     press(48, 0, Qt::Key_Backspace);
     expectAsLaidOutAfresh();
