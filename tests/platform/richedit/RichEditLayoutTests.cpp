@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QStringList>
 #include <QTest>
 #include <QTextBlock>
@@ -118,24 +120,36 @@ class RichEditLayoutTest : public ::testing::Test {
         QTextCursor at(block(number));
         at.movePosition(QTextCursor::NextCharacter, QTextCursor::MoveAnchor, offset);
         edit.setTextCursor(at);
-        QTest::keyClicks(&edit, keys);
+        type(keys);
+    }
+    // Each key shown before the next, as a user types.
+    void type(const char* keys) {
+        for (const char* key = keys; *key != 0; ++key) {
+            QTest::keyClick(&edit, *key);
+            QApplication::processEvents();
+        }
     }
     void press(int number, int offset, Qt::Key key) {
         typeAt(number, offset, "");
         QTest::keyClick(&edit, key);
     }
 
-    // The page as shown now is the page Qt's layout gives the same text afresh.
+    // The page as shown now (what the screen holds, repainted only where the edits asked) is
+    // the page Qt's layout gives the same text afresh.
     void expectAsLaidOutAfresh() {
         QApplication::processEvents();
         const QStringList typed = shapeOf(*edit.document());
-        const QImage shown = edit.viewport()->grab().toImage();
+        const QImage shown = onScreen();
         QTextDocument& doc = *edit.document();
         doc.markContentsDirty(0, doc.characterCount());
         doc.documentLayout()->documentSize();
-        QApplication::processEvents();
+        edit.viewport()->repaint();
         EXPECT_EQ(typed, shapeOf(doc));
-        EXPECT_EQ(shown, edit.viewport()->grab().toImage());
+        EXPECT_EQ(shown, onScreen());
+    }
+    QImage onScreen() {
+        QApplication::processEvents();
+        return edit.screen()->grabWindow(edit.winId()).toImage();
     }
 
     TRichEdit edit;
@@ -148,6 +162,7 @@ TEST_F(RichEditLayoutTest, TypingInAParagraphLaysOutThePageAsAfresh) {
         int offset;
         const char* keys;
     } cases[] = {
+        {2, 0, "ab"},  // the text after the caret moves along its line
         {0, 10, "and more "},
         {1, 0, "a bullet "},
         {2, 6, " that grows past the end of its line for sure and more"},
@@ -156,21 +171,27 @@ TEST_F(RichEditLayoutTest, TypingInAParagraphLaysOutThePageAsAfresh) {
         {5, 12, "beside "},
         {6, 2, "ab "},
         {7, 0, " x"},  // a left-to-right letter first turns the paragraph
-        {7, 8, "er"},
+        {7, 10, "er"},
         {8, 5, "big "},
         {9, 40, "the last words of the page "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.block);
         typeAt(c.block, c.offset, c.keys);
+        if (c.block == 6 || c.block == 7) {
+            // In a line of both directions Qt's caret carries a mark of its direction that
+            // reaches beyond what Qt repaints when the caret moves, with any layout.
+            edit.setSelStart(0);
+            edit.viewport()->repaint();
+        }
         expectAsLaidOutAfresh();
     }
     // Larger letters in a paragraph of one line and of several make their lines taller.
-    for (int number : {7, 9}) {
+    for (int number : {2, 9}) {
         SCOPED_TRACE(number);
         typeAt(number, 2, "a");
         edit.SelAttributes().setSize(22);
-        QTest::keyClicks(&edit, "Tall");
+        type("Tall");
         expectAsLaidOutAfresh();
     }
 }
