@@ -12,42 +12,11 @@
 #include <utility>
 #include <vector>
 
-// Qt's document layout is not public API: its class is declared here as Qt 6.4 builds it. Only
-// its constructor, layoutStatus and the overrides of the public base are used, so the vtable is
-// the base's. Another Qt keeps its own layout unchanged (useTypingLayout then does nothing).
+// The typing layout leans on how Qt 6.4's document layout keeps its marks down the page (see
+// below); another Qt keeps its own layout unchanged (useTypingLayout then does nothing).
 #if QT_VERSION >= QT_VERSION_CHECK(6, 4, 0) && QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
 #define QB_TYPING_LAYOUT 1
-
-QT_BEGIN_NAMESPACE
-class Q_GUI_EXPORT QTextDocumentLayout : public QAbstractTextDocumentLayout {
-  public:
-    static const QMetaObject staticMetaObject;
-    const QMetaObject* metaObject() const override;
-    void* qt_metacast(const char* name) override;
-    int qt_metacall(QMetaObject::Call call, int id, void** arguments) override;
-
-    explicit QTextDocumentLayout(QTextDocument* doc);
-
-    void draw(QPainter* painter, const PaintContext& context) override;
-    int hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) const override;
-    int pageCount() const override;
-    QSizeF documentSize() const override;
-    QRectF frameBoundingRect(QTextFrame* frame) const override;
-    QRectF blockBoundingRect(const QTextBlock& block) const override;
-    // 100 once the whole text is laid out, less while the rest is still laid out in steps.
-    int layoutStatus() const;
-
-  protected:
-    void documentChanged(int from, int oldLength, int length) override;
-    void resizeInlineObject(QTextInlineObject item, int posInDocument,
-                            const QTextFormat& format) override;
-    void positionInlineObject(QTextInlineObject item, int posInDocument,
-                              const QTextFormat& format) override;
-    void drawInlineObject(QPainter* painter, const QRectF& rect, QTextInlineObject item,
-                          int posInDocument, const QTextFormat& format) override;
-    void timerEvent(QTimerEvent* event) override;
-};
-QT_END_NAMESPACE
+#include <QtGui/private/qtextdocumentlayout_p.h>
 #endif
 
 namespace qb::richedit {
