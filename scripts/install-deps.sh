@@ -8,7 +8,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-multimedia-dev libgl-dev
+  qt6-base-dev qt6-base-private-dev qt6-multimedia-dev libgl-dev
   libsqlite3-dev libjpeg62-turbo-dev
   libxcb1-dev libxcb-keysyms1-dev
   xdg-utils

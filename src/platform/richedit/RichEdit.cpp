@@ -1,6 +1,7 @@
 #include "platform/richedit/RichEdit.h"
 
 #include "platform/richedit/RichEditFormats.h"
+#include "platform/richedit/RichEditLayout.h"
 #include "platform/richedit/RichEditPaste.h"
 #include "platform/rtf/Rtf.h"
 
@@ -316,6 +317,7 @@ TRichEdit::TRichEdit(QWidget* parent) : QTextEdit(parent) {
 TRichEdit::~TRichEdit() = default;
 
 void TRichEdit::attachDocument() {
+    richedit::useTypingLayout(*document());
     // The window keeps the undo history; the document keeps none.
     document()->setUndoRedoEnabled(false);
     connect(document(), &QTextDocument::contentsChanged, this, [this] {
@@ -356,6 +358,7 @@ bool TRichEdit::LoadRtf(const QByteArray& rtf, int maxLength) {
     wrap.setWrapMode(wordWrapMode());
     fresh->setDefaultTextOption(wrap);
     fresh->setParent(this);
+    richedit::useTypingLayout(*fresh);
     // The control frees its own first document itself; the ones given to it are ours.
     const bool ours = old->parent() == this;
     {

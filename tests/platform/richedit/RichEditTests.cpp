@@ -528,8 +528,6 @@ TEST_F(RichEditTest, BulletsKeepTheLookOfTheirTextThroughSaveAndLoad) {
         const QFont want = typed.charFormat().font().resolve(edit.document()->defaultFont());
         const QFont got = loaded.charFormat().font().resolve(other.document()->defaultFont());
         EXPECT_EQ(got.pointSizeF(), want.pointSizeF());
-        std::printf("DBG typed %s %g loaded %s %g\n", qPrintable(want.family()), want.pointSizeF(),
-                    qPrintable(got.family()), got.pointSizeF());
         EXPECT_EQ(got.family(), want.family());
     }
     edit.setSelStart(0);
