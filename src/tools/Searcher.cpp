@@ -110,8 +110,9 @@ void Searcher::searchRecord(const std::string& stored, HitKind kind, const QStri
         ++unreadable_;
         return;
     }
-    if (!IsPlainRtf(rtf)) {
-        // Deciphered into something that is no RTF: the key does not fit this text.
+    if (!IsReadableText(rtf)) {
+        // Deciphered into bytes at random: the key does not fit this text. A plain text is
+        // searched as the page shows it.
         ++unreadable_;
         return;
     }

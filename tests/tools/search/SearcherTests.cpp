@@ -239,6 +239,22 @@ TEST_F(SearcherTest, UnreadableRecordsAreSkippedAndCounted) {
     EXPECT_EQ(foreignKey.keys(), (std::vector<QString>{"20050308", "Foreign"}));
 }
 
+TEST_F(SearcherTest, APlainTextIsSearchedAsItsPageShowsIt) {
+    const std::string plain = "Notes without RTF\r\nkiwi {jam} \\par";
+    diary.addRow(diary.module->EntryTable, "sYYYYMMDD", "20050310", EncodeEntryText(plain));
+    diary.addRow(diary.module->OtherDocTable, "Name", "Notes", EncodeEntryText(plain));
+
+    auto o = options("kiwi");
+    o.pictures = false;
+    const Walk walk = search(o);
+    EXPECT_EQ(walk.unreadable, 0);
+    EXPECT_EQ(walk.hits,
+              (std::vector<Hit>{
+                  {HitKind::Entry, "20050310", "Thursday - March 10, 2005", "kiwi {jam} \\par", 1},
+                  {HitKind::Document, "Notes", "Notes", "kiwi {jam} \\par", 1},
+              }));
+}
+
 TEST_F(SearcherTest, AStopEndsTheWalkAtTheNextQuestion) {
     // The walk asks per entry of the period, per document, before each picture folder of the
     // tree and after each picture file: 3 entries, 2 documents, then the folders "2005" (with 3
