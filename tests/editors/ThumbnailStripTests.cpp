@@ -13,9 +13,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "EditorTestSupport.h"
 #include "editors/DayEditorUnit.h"
 #include "editors/EditorThumbnail.h"
+#include "platform/files/Files.h"
 #include "platform/ui/Components.h"
 #include "platform/ui/ImageControl.h"
 #include "platform/ui/Timer.h"
@@ -270,6 +274,47 @@ TEST_F(ThumbnailStripTest, FilesFrom8000BytesAreMadeIntoJpegAndDecodedReduced) {
         ASSERT_EQ(shown.width(), 74) << c.name;
         EXPECT_GT(qRed(shown.pixel(5, 5)), 200) << c.name;
         EXPECT_GT(qBlue(shown.pixel(68, shown.height() - 5)), 200) << c.name;
+    }
+}
+
+TEST_F(ThumbnailStripTest, PicturesWhoseNamesAreNoUtf8ShowUnderTheirNamesAsTheyRead) {
+    // One read whole, one made into JPEG from 8000 bytes on: both reach the real file.
+    const QByteArray names[] = {"big\xe9.jpg", "\xff\xfe.jpg"};
+    const QByteArray pictures[] = {encoded(halves(1600, 1200), "JPG"),
+                                   encoded(halves(40, 30), "JPG")};
+    ASSERT_GE(pictures[0].size(), 8000);
+    for (int i = 0; i < 2; ++i) {
+        QFile file;
+        ASSERT_TRUE(file.open(::open((QFile::encodeName(folder) + names[i]).constData(),
+                                     O_CREAT | O_WRONLY | O_CLOEXEC, 0600),
+                              QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        file.write(pictures[i]);
+    }
+    build(600);
+
+    const QList<QWidget*> panels = frame->ThumbnailPanels();
+    ASSERT_EQ(panels.size(), 2);
+    const QString shown[] = {QStringLiteral("big\uFFFD.jpg"), QStringLiteral("\uFFFD\uFFFD.jpg")};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        auto* image = panels[i]->findChild<qb::ImageControl*>();
+        const QImage drawn = image->grab().toImage();
+        EXPECT_GT(qRed(drawn.pixel(5, 5)), 200);
+        EXPECT_GT(qBlue(drawn.pixel(68, 30)), 200);
+        EXPECT_EQ(image->toolTip(), shown[i]);
+        auto* caption = panels[i]->findChild<QLabel*>();
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->text(), shown[i]);
+    }
+
+    // The viewer is asked for the real file.
+    QApplication::setActiveWindow(frame.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    QTest::mouseClick(imageOf(0), Qt::LeftButton, {}, QPoint(10, 10));
+    ASSERT_EQ(recorded.shownPictures.size(), 1u);
+    EXPECT_EQ(qb::nativePath(recorded.shownPictures[0]), QFile::encodeName(folder) + names[0]);
+    for (const QByteArray& name : names) {
+        ::unlink((QFile::encodeName(folder) + name).constData());
     }
 }
 

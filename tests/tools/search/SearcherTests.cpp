@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -11,6 +16,7 @@
 #include <vector>
 
 #include "cipher/QbClass.h"
+#include "platform/files/Files.h"
 #include "program/StaticUnit.h"
 #include "tools/SearchTerms.h"
 #include "tools/Searcher.h"
@@ -253,6 +259,26 @@ TEST_F(SearcherTest, APlainTextIsSearchedAsItsPageShowsIt) {
                   {HitKind::Entry, "20050310", "Thursday - March 10, 2005", "kiwi {jam} \\par", 1},
                   {HitKind::Document, "Notes", "Notes", "kiwi {jam} \\par", 1},
               }));
+}
+
+TEST_F(SearcherTest, APictureNameThatIsNoUtf8IsFoundAsItShowsAndLeadsToItsFile) {
+    const QByteArray native = QFile::encodeName(picturePath("2005/03/05/")) + "Apple \xe9t\xe9.jpg";
+    const int fd = ::open(native.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+
+    auto o = options("\"apple \"");
+    o.entries = o.documents = false;
+    const Walk walk = search(o);
+    const bool wasThere = qb::isFile(walk.hits.size() == 3 ? walk.hits[1].key : QString());
+    ::unlink(native.constData());  // the temporary folder cannot name it to remove it
+    ASSERT_EQ(walk.hits.size(), 3u);
+    EXPECT_EQ(walk.hits[0].title, "Apple tree.JPG");
+    EXPECT_EQ(walk.hits[1].title, QStringLiteral("Apple \uFFFDt\uFFFD.jpg"));
+    EXPECT_EQ(walk.hits[2].title, "apple core.bmp");
+    EXPECT_EQ(qb::nativePath(walk.hits[1].key), native);
+    EXPECT_TRUE(wasThere);
+    EXPECT_EQ(walk.pictures.size(), 5);
 }
 
 TEST_F(SearcherTest, AStopEndsTheWalkAtTheNextQuestion) {

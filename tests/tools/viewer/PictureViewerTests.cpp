@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
@@ -26,6 +27,9 @@
 
 #include <limits>
 #include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -345,6 +349,56 @@ TEST_F(PictureViewerTest, RenameKeepsTheExtensionAndRefusesOddNames) {
     form().DeleteMenuItemClick();
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("BEACH.jpg")));
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("taken.jpg")));
+}
+
+TEST_F(PictureViewerTest, PicturesWhoseNamesAreNoUtf8AreListedShownRenamedAndDeleted) {
+    const QByteArray folder = QFile::encodeName(AppFolder) + "Pictures/2005/10/10/";
+    ASSERT_TRUE(QDir().mkpath(QFile::encodeName(folder)));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(QColor(0x30, 0x80, 0xC0));
+    ASSERT_TRUE(image.save(&buffer, "JPG"));
+    for (const char* name : {"\xff\xfe.jpg", "caf\xe9.jpg"}) {
+        QFile file;
+        ASSERT_TRUE(
+            file.open(::open((folder + name).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600),
+                      QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        file.write(jpeg);
+    }
+    form().RefreshPictureList();
+    ASSERT_EQ(rows().size(), 2);
+    const auto shownName = [&](int row) {
+        return form().PictureList->data(form().PictureList->index(row, 0), Qt::DisplayRole);
+    };
+    EXPECT_EQ(shownName(0), QStringLiteral("caf\uFFFD.jpg"));
+    EXPECT_EQ(shownName(1), QStringLiteral("\uFFFD\uFFFD.jpg"));
+
+    // Shown from its own file.
+    select(1);
+    EXPECT_EQ(form().TitleLabel->text(), QStringLiteral("\uFFFD\uFFFD.jpg"));
+    const QImage shown = form().Image->picture().toImage();
+    ASSERT_EQ(shown.size(), QSize(40, 30));
+    EXPECT_LT(qAbs(qBlue(shown.pixel(20, 15)) - 0xC0), 8);
+
+    dialogs_.messageAnswers = {qb::MessageResult::Yes};
+    form().DeleteMenuItemClick();
+    ASSERT_EQ(dialogs_.shown.size(), 1u);
+    EXPECT_TRUE(dialogs_.shown[0].text.contains(QStringLiteral("/\uFFFD\uFFFD.jpg)")));
+    EXPECT_NE(::access((folder + "\xff\xfe.jpg").constData(), F_OK), 0) << "the file is gone";
+    EXPECT_EQ(rows().size(), 1);
+
+    // Offered under the name it shows; the new name is the user's, in UTF-8.
+    select(0);
+    dialogs_.shown.clear();
+    dialogs_.inputAnswers = {QStringLiteral("caf\u00E9")};
+    form().RenamePictureFile();
+    ASSERT_FALSE(dialogs_.shown.empty());
+    EXPECT_EQ(dialogs_.shown[0].text, QStringLiteral("Enter the new name for caf\uFFFD."));
+    EXPECT_NE(::access((folder + "caf\xe9.jpg").constData(), F_OK), 0);
+    EXPECT_TRUE(QFile::exists(QFile::decodeName(folder) + QStringLiteral("caf\u00E9.jpg")));
+    EXPECT_EQ(shownName(0), QStringLiteral("caf\u00E9.jpg"));
 }
 
 TEST_F(PictureViewerTest, DeleteAsksThenSelectsTheRowThatTookItsPlace) {
