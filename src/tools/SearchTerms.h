@@ -73,7 +73,9 @@ bool BytesMayHoldAll(QByteArrayView bytes, const QStringList& terms);
 // False when some term is surely not in a record whose text, as qb::rtf::asciiTextWithoutParse
 // gives it, is text: each term of plain ASCII looked for with the rules of TermFound, the text's
 // letters compared without case where they lie. A term with a character outside ASCII may
-// stand in what the text leaves out, so it never rules a record out.
+// stand in what the text leaves out, so it never rules a record out. A term typed with "ß" or a
+// Turkish i is ASCII once folded; it is looked for all the same, since text that can be followed
+// without the parse holds no such letter.
 bool AsciiTextMayMatchAll(std::string_view text, const QStringList& terms);
 
 struct Excerpt {
