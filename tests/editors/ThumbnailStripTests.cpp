@@ -13,9 +13,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "EditorTestSupport.h"
 #include "editors/DayEditorUnit.h"
 #include "editors/EditorThumbnail.h"
@@ -24,6 +21,7 @@
 #include "platform/ui/ImageControl.h"
 #include "platform/ui/Timer.h"
 #include "support/ManualClock.h"
+#include "support/RawNamedFiles.h"
 #include "support/ScriptedDialogs.h"
 
 namespace {
@@ -283,12 +281,10 @@ TEST_F(ThumbnailStripTest, PicturesWhoseNamesAreNoUtf8ShowUnderTheirNamesAsTheyR
     const QByteArray pictures[] = {encoded(halves(1600, 1200), "JPG"),
                                    encoded(halves(40, 30), "JPG")};
     ASSERT_GE(pictures[0].size(), 8000);
+    qbtest::RawNamedFiles files;
+    QByteArray paths[2];
     for (int i = 0; i < 2; ++i) {
-        QFile file;
-        ASSERT_TRUE(file.open(::open((QFile::encodeName(folder) + names[i]).constData(),
-                                     O_CREAT | O_WRONLY | O_CLOEXEC, 0600),
-                              QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
-        file.write(pictures[i]);
+        paths[i] = files.write(folder, names[i], pictures[i]);
     }
     build(600);
 
@@ -312,10 +308,7 @@ TEST_F(ThumbnailStripTest, PicturesWhoseNamesAreNoUtf8ShowUnderTheirNamesAsTheyR
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
     QTest::mouseClick(imageOf(0), Qt::LeftButton, {}, QPoint(10, 10));
     ASSERT_EQ(recorded.shownPictures.size(), 1u);
-    EXPECT_EQ(qb::nativePath(recorded.shownPictures[0]), QFile::encodeName(folder) + names[0]);
-    for (const QByteArray& name : names) {
-        ::unlink((QFile::encodeName(folder) + name).constData());
-    }
+    EXPECT_EQ(qb::nativePath(recorded.shownPictures[0]), paths[0]);
 }
 
 TEST_F(ThumbnailStripTest, DamagedOrVanishedPicturesShowAPlaceholderAndTheStripGoesOn) {

@@ -4,11 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -18,6 +13,7 @@
 #include "cipher/QbClass.h"
 #include "platform/files/Files.h"
 #include "program/StaticUnit.h"
+#include "support/RawNamedFiles.h"
 #include "tools/SearchTerms.h"
 #include "tools/Searcher.h"
 #include "tools/search/SearchTestDiary.h"
@@ -262,22 +258,18 @@ TEST_F(SearcherTest, APlainTextIsSearchedAsItsPageShowsIt) {
 }
 
 TEST_F(SearcherTest, APictureNameThatIsNoUtf8IsFoundAsItShowsAndLeadsToItsFile) {
-    const QByteArray native = QFile::encodeName(picturePath("2005/03/05/")) + "Apple \xe9t\xe9.jpg";
-    const int fd = ::open(native.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
-    ASSERT_GE(fd, 0);
-    ::close(fd);
+    qbtest::RawNamedFiles files;
+    const QByteArray native = files.write(picturePath("2005/03/05"), "Apple \xe9t\xe9.jpg", "");
 
     auto o = options("\"apple \"");
     o.entries = o.documents = false;
     const Walk walk = search(o);
-    const bool wasThere = qb::isFile(walk.hits.size() == 3 ? walk.hits[1].key : QString());
-    ::unlink(native.constData());  // the temporary folder cannot name it to remove it
     ASSERT_EQ(walk.hits.size(), 3u);
     EXPECT_EQ(walk.hits[0].title, "Apple tree.JPG");
     EXPECT_EQ(walk.hits[1].title, QStringLiteral("Apple \uFFFDt\uFFFD.jpg"));
     EXPECT_EQ(walk.hits[2].title, "apple core.bmp");
     EXPECT_EQ(qb::nativePath(walk.hits[1].key), native);
-    EXPECT_TRUE(wasThere);
+    EXPECT_TRUE(qb::isFile(walk.hits[1].key));
     EXPECT_EQ(walk.pictures.size(), 5);
 }
 

@@ -2,6 +2,7 @@
 #include "platform/ui/Timer.h"
 #include "program/ProgramState.h"
 #include "support/ManualClock.h"
+#include "support/RawNamedFiles.h"
 #include "support/ScriptedDialogs.h"
 #include "tools/PictureList.h"
 #include "tools/PictureUnit.h"
@@ -28,7 +29,6 @@
 #include <limits>
 #include <memory>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -352,21 +352,17 @@ TEST_F(PictureViewerTest, RenameKeepsTheExtensionAndRefusesOddNames) {
 }
 
 TEST_F(PictureViewerTest, PicturesWhoseNamesAreNoUtf8AreListedShownRenamedAndDeleted) {
-    const QByteArray folder = QFile::encodeName(AppFolder) + "Pictures/2005/10/10/";
-    ASSERT_TRUE(QDir().mkpath(QFile::encodeName(folder)));
+    const QString folder = AppFolder + QStringLiteral("Pictures/2005/10/10");
+    ASSERT_TRUE(QDir().mkpath(folder));
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
     QImage image(40, 30, QImage::Format_RGB32);
     image.fill(QColor(0x30, 0x80, 0xC0));
     ASSERT_TRUE(image.save(&buffer, "JPG"));
-    for (const char* name : {"\xff\xfe.jpg", "caf\xe9.jpg"}) {
-        QFile file;
-        ASSERT_TRUE(
-            file.open(::open((folder + name).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600),
-                      QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
-        file.write(jpeg);
-    }
+    qbtest::RawNamedFiles files;
+    const QByteArray deleted = files.write(folder, "\xff\xfe.jpg", jpeg);
+    const QByteArray renamed = files.write(folder, "caf\xe9.jpg", jpeg);
     form().RefreshPictureList();
     ASSERT_EQ(rows().size(), 2);
     const auto shownName = [&](int row) {
@@ -386,7 +382,7 @@ TEST_F(PictureViewerTest, PicturesWhoseNamesAreNoUtf8AreListedShownRenamedAndDel
     form().DeleteMenuItemClick();
     ASSERT_EQ(dialogs_.shown.size(), 1u);
     EXPECT_TRUE(dialogs_.shown[0].text.contains(QStringLiteral("/\uFFFD\uFFFD.jpg)")));
-    EXPECT_NE(::access((folder + "\xff\xfe.jpg").constData(), F_OK), 0) << "the file is gone";
+    EXPECT_NE(::access(deleted.constData(), F_OK), 0) << "the file is gone";
     EXPECT_EQ(rows().size(), 1);
 
     // Offered under the name it shows; the new name is the user's, in UTF-8.
@@ -396,8 +392,8 @@ TEST_F(PictureViewerTest, PicturesWhoseNamesAreNoUtf8AreListedShownRenamedAndDel
     form().RenamePictureFile();
     ASSERT_FALSE(dialogs_.shown.empty());
     EXPECT_EQ(dialogs_.shown[0].text, QStringLiteral("Enter the new name for caf\uFFFD."));
-    EXPECT_NE(::access((folder + "caf\xe9.jpg").constData(), F_OK), 0);
-    EXPECT_TRUE(QFile::exists(QFile::decodeName(folder) + QStringLiteral("caf\u00E9.jpg")));
+    EXPECT_NE(::access(renamed.constData(), F_OK), 0);
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/caf\u00E9.jpg")));
     EXPECT_EQ(shownName(0), QStringLiteral("caf\u00E9.jpg"));
 }
 
