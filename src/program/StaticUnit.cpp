@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -43,6 +44,17 @@ DateParts datePartsOf(const QString& key) {
 
 bool IsPlainRtf(const std::string& text) {
     return text.empty() || text.rfind("{\\rtf", 0) == 0;
+}
+
+bool IsReadableText(const std::string& text) {
+    if (IsPlainRtf(text)) {
+        return true;
+    }
+    return std::none_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r' && byte != '\f') ||
+               byte == 0x7F;
+    });
 }
 
 std::string DecodeEntryText(const std::string& text) {

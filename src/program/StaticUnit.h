@@ -28,6 +28,11 @@ bool IsPlainRtf(const std::string& text);
 std::string DecodeEntryText(const std::string& text);
 // The same with the given cipher in place of EntryCipher.
 std::string DecodeEntryText(const std::string& text, TQbBlowfish& cipher);
+// True for a deciphered text that a page shows as what it is: RTF, or plain text (the page
+// shows a text that is no RTF as plain text), which holds no control character but tabs, line
+// ends and form feeds. Text deciphered with a key it was not written with is bytes at random,
+// which hold such characters: it is not readable.
+bool IsReadableText(const std::string& text);
 // The stored form of an RTF text: always the cipher text of EntryCipher.
 std::string EncodeEntryText(const std::string& text);
 

@@ -201,8 +201,9 @@ std::optional<QByteArray> ExportedRtf(const std::string& stored, const QTextDocu
     } catch (const std::exception&) {
         return std::nullopt;  // not cipher text of this diary's key
     }
-    // Deciphered bytes that are not RTF are the mark of a damaged or foreign text.
-    if (!IsPlainRtf(rtf)) {
+    // Deciphered bytes at random are the mark of a damaged or foreign text; a plain text is
+    // written as the RTF its page saves.
+    if (!IsReadableText(rtf)) {
         return std::nullopt;
     }
     const QByteArray bytes = QByteArray::fromStdString(rtf);

@@ -24,7 +24,7 @@ class Table;
 
 // A stored text as the export writes it: the RTF that the document `shown` saves after loading
 // the text, deciphered with `cipher` (the program's when none); nullopt when it cannot be
-// deciphered or is no RTF.
+// deciphered or is not readable text.
 std::optional<QByteArray> ExportedRtf(const std::string& stored, const QTextDocument& shown,
                                       TQbBlowfish* cipher = nullptr);
 

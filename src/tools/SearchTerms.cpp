@@ -70,19 +70,35 @@ class Scanner {
     qsizetype pos_ = 0;
 };
 
+constexpr char16_t kSharpS = 0x00DF;
+constexpr char16_t kCapitalSharpS = 0x1E9E;
+constexpr char16_t kDottedCapitalI = 0x0130;
+constexpr char16_t kDotlessI = 0x0131;
+constexpr char16_t kCombiningDotAbove = 0x0307;
+
 char16_t asciiUpper(char16_t c) {
     return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
 }
 
+// One character's fold: its simple case folding, except that the Turkish dotted capital and
+// dotless small i are "I" too, so that a Turkish word is found however its i's are dotted and
+// "i" still finds "I".
+char32_t foldedCharacter(char32_t c) {
+    if (c == kDottedCapitalI || c == kDotlessI) {
+        return U'I';
+    }
+    return QChar::toCaseFolded(c);
+}
+
 // Folds n units into out, one unit to one: "a" to "z" as upper case, every other character by
-// its simple case folding (then upper case again, for the few that fold into "a" to "z").
+// its fold (then upper case again, for the few that fold into "a" to "z").
 void foldUnits(const char16_t* in, qsizetype n, char16_t* out) {
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = in[i];
         if (c < 0x80) {
             out[i] = asciiUpper(c);
         } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(in[i + 1])) {
-            const char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(c, in[i + 1]));
+            const char32_t folded = foldedCharacter(QChar::surrogateToUcs4(c, in[i + 1]));
             if (QChar::requiresSurrogates(folded)) {
                 out[i] = QChar::highSurrogate(folded);
                 out[i + 1] = QChar::lowSurrogate(folded);
@@ -92,21 +108,89 @@ void foldUnits(const char16_t* in, qsizetype n, char16_t* out) {
             }
             ++i;
         } else {
-            const char32_t folded = QChar::toCaseFolded(char32_t(c));
+            const char32_t folded = foldedCharacter(char32_t(c));
             out[i] = QChar::requiresSurrogates(folded) ? c : asciiUpper(char16_t(folded));
         }
     }
 }
 
-// The letters "A" to "Z" that some other character folds into (the Kelvin sign into "K"): in
-// stored text such a character is spelt without the letter itself.
+// What a character is written as before folding when that is more than itself: the sharp s,
+// small or capital, is "ss" (a German writes "Strasse" where "ß" is missing).
+QStringView spelledOut(char16_t c) {
+    return c == kSharpS || c == kCapitalSharpS ? QStringView(u"ss") : QStringView();
+}
+
+bool isAnI(char16_t c) {
+    return c == u'i' || c == u'I' || c == kDottedCapitalI || c == kDotlessI;
+}
+
+// False for a text that comparing takes as it is, before folding: nothing to compose and no
+// sharp s.
+bool mayBeComparedOtherwise(QStringView text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() >= 0x300 || c.unicode() == kSharpS; });
+}
+
+// A text as it is compared before its case is folded unit by unit: composed, each sharp s
+// spelt out, and the dot above that the lower case of "İ" keeps after its "i" dropped; with
+// where each of its units came from in the original.
+class ComparedText {
+  public:
+    explicit ComparedText(QStringView original) : composed_(original) {
+        const QString& composed = composed_.text();
+        qsizetype first = 0;
+        while (first < composed.size() && !changesAt(first)) {
+            ++first;
+        }
+        if (first == composed.size()) {
+            return;  // the composed text as it is
+        }
+        origins_.reserve(size_t(composed.size()) + 2);
+        for (qsizetype i = 0; i < composed.size(); ++i) {
+            if (composed.at(i) == kCombiningDotAbove && changesAt(i)) {
+                continue;
+            }
+            const QStringView spelt = spelledOut(composed.at(i).unicode());
+            spelt_ += spelt.isEmpty() ? QStringView(composed).mid(i, 1) : spelt;
+            origins_.insert(origins_.end(), size_t(std::max<qsizetype>(spelt.size(), 1)),
+                            composed_.originOf(i));
+        }
+        origins_.push_back(int(original.size()));
+    }
+
+    const QString& text() const { return origins_.empty() ? composed_.text() : spelt_; }
+    // One more than the text; empty when every position is its own.
+    const std::vector<int>& origins() const {
+        return origins_.empty() ? composed_.origins() : origins_;
+    }
+
+  private:
+    bool changesAt(qsizetype i) const {
+        const QString& composed = composed_.text();
+        const char16_t c = composed.at(i).unicode();
+        return !spelledOut(c).isEmpty() ||
+               (c == kCombiningDotAbove && i > 0 && isAnI(composed.at(i - 1).unicode()));
+    }
+
+    qb::text::ComposedText composed_;
+    QString spelt_;
+    std::vector<int> origins_;
+};
+
+// The letters "A" to "Z" that some other character folds into (the Kelvin sign into "K", the
+// sharp s into "SS"): in stored text such a character is spelt without the letter itself.
 const std::array<bool, 128>& lettersFoldedIntoFromElsewhere() {
     static const std::array<bool, 128> letters = [] {
         std::array<bool, 128> found{};
         for (char32_t c = 0x80; c < 0x30000; ++c) {
-            const char32_t folded = QChar::toCaseFolded(c);
+            const char32_t folded = foldedCharacter(c);
             if (folded < 0x80) {
                 found[asciiUpper(char16_t(folded))] = true;
+            }
+            if (c <= 0xFFFF) {
+                for (const QChar letter : spelledOut(char16_t(c))) {
+                    found[asciiUpper(letter.unicode())] = true;
+                }
             }
         }
         return found;
@@ -126,10 +210,10 @@ bool isWide(char32_t c) {
 }
 
 QString composedAndFolded(QStringView text) {
-    if (!qb::text::mayNeedComposing(text)) {
+    if (!mayBeComparedOtherwise(text)) {
         return FoldedText(text);
     }
-    return FoldedText(qb::text::ComposedText(text).text());
+    return FoldedText(ComparedText(text).text());
 }
 
 // The walk from one start position: text blanks are passed over unless the term has a blank
@@ -279,22 +363,22 @@ bool TermFound(QStringView text, QStringView term) {
 }
 
 RecordText::RecordText(const QStringList& paragraphs) : paragraphs_(paragraphs) {
-    // Composed only where a paragraph may need it: most diaries never do.
+    // Composed and spelt out only where a paragraph may need it: most diaries never do.
     QStringList compared;
     for (qsizetype i = 0; i < paragraphs_.size(); ++i) {
-        if (!qb::text::mayNeedComposing(paragraphs_.at(i))) {
+        if (!mayBeComparedOtherwise(paragraphs_.at(i))) {
             continue;
         }
-        const qb::text::ComposedText composed(paragraphs_.at(i));
-        if (composed.origins().empty()) {
+        const ComparedText prepared(paragraphs_.at(i));
+        if (prepared.origins().empty()) {
             continue;
         }
         if (compared.isEmpty()) {
             compared = paragraphs_;
             origins_.resize(size_t(paragraphs_.size()));
         }
-        compared[i] = composed.text();
-        origins_[size_t(i)] = composed.origins();
+        compared[i] = prepared.text();
+        origins_[size_t(i)] = prepared.origins();
     }
     const QStringList& texts = compared.isEmpty() ? paragraphs_ : compared;
     qsizetype total = 0;
