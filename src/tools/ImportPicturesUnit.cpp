@@ -10,7 +10,6 @@
 #include "platform/ui/OverrideCursor.h"
 #include "program/ProgramState.h"
 #include "store/DatabaseUnit.h"
-#include "tools/PictureUnit.h"
 #include "tools/ToolStatusBar.h"
 
 #include <QAction>
@@ -303,10 +302,10 @@ void TImportPicturesForm::ShellTreeViewChange() {
 
 void TImportPicturesForm::ListViewDblClick() {
     QTreeWidgetItem* row = ListView->currentItem();
-    if (!row || !row->isSelected() || !PictureForm) {
+    if (!row || !row->isSelected() || !ShowPicture) {
         return;
     }
-    PictureForm->ShowPicture(listedFolder_ + u'/' + row->text(0));
+    ShowPicture(listedFolder_ + u'/' + row->text(0));
 }
 
 void TImportPicturesForm::ListViewColumnClick(int column) {
@@ -395,9 +394,8 @@ void TImportPicturesForm::Button1Click() {
     if (qb::quitRequested()) {
         return;
     }
-    // A viewer still to be made lists the imported pictures when it is made.
-    if (TPictureForm* viewer = PictureForm.made()) {
-        viewer->RefreshPictureList();
+    if (RefreshPictureList) {
+        RefreshPictureList();
     }
     StatusBar->setPanelText(QStringLiteral("Ready."));
 }

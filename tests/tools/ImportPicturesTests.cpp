@@ -82,13 +82,23 @@ TEST_F(ImportPictures, ListsJpgAndBmpFilesOfTheFolderWithTheirDates) {
     EXPECT_FALSE(form->OtherDocRadioButton->isEnabled()) << "no document to choose";
 }
 
+TEST_F(ImportPictures, ADoubleClickShowsTheSelectedRowsPictureOnly) {
+    QStringList shown;
+    form->ShowPicture = [&shown](const QString& path) { shown << path; };
+    list(camera);
+    form->ListView->setCurrentItem(form->ListView->topLevelItem(1));  // PHOTO.jpg
+    form->ListViewDblClick();
+    form->ListView->topLevelItem(1)->setSelected(false);
+    form->ListViewDblClick();  // the current row is no longer selected
+    EXPECT_EQ(shown, QStringList{camera + QStringLiteral("/PHOTO.jpg")});
+}
+
 TEST_F(ImportPictures, FileDatesSortIntoDaysWithRowsAndMonthMarks) {
     HookedDialogs boxes;
     TPictureForm viewer;
-    PictureForm = &viewer;
+    form->RefreshPictureList = [&viewer] { viewer.RefreshPictureList(); };
     addEntry(QStringLiteral("20060102"), "");  // this day already has its row
     importAll(camera);
-    PictureForm = nullptr;
     EXPECT_EQ(viewer.PictureList->rowCount(), 3) << "the viewer lists the new pictures";
 
     EXPECT_EQ(readAll(pictures("2006/03/07/Beach.JPG")), "beach bytes");

@@ -292,9 +292,13 @@ bool asciiTextIsInBytes(QByteArrayView data) {
     if (!data.startsWith("{\\rtf")) {
         return false;
     }
-    // Every code page the reader knows keeps bytes below 128 as they are; only escapes and
-    // bytes above 127 bring other characters, and the control words that stand for a character
-    // stand for none in that range. This runs over every text of a search: eight bytes a step.
+    // What this relies on: no byte below 128 reads as another character from "!" to "~". The
+    // reader's tables of the single-byte code pages take those bytes as themselves, whatever
+    // iconv says (an EBCDIC \ansicpg too), and so do the multi-byte code pages but JOHAB, which
+    // reads "\" as the won sign: a character outside that range, so no search term can need a
+    // byte the text lacks because of it. Only escapes and bytes above 127 bring characters of
+    // that range that are not their own bytes, and the control words that stand for a character
+    // stand for none in it. This runs over every text of a search: eight bytes a step.
     const char* const begin = data.data();
     const char* const end = begin + data.size();
     std::uint64_t high = 0;

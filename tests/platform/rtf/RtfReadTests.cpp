@@ -350,6 +350,8 @@ TEST(RtfReader, TextOfSevenBitRtfWithoutEscapesIsMadeOfItsBytes) {
         "\\ansicpg932",
         "\\ansicpg1253",
         "\\ansicpg65000",
+        "\\ansicpg500",   // EBCDIC: 7-bit bytes still read as themselves
+        "\\ansicpg1361",  // JOHAB: "\\" reads as the won sign
         "{\\pntext",
         "\\pard ",
         "{\\fonttbl{\\f1\\fcharset128 J;}{\\f2\\fcharset2 S;}"

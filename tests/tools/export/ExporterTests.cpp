@@ -123,7 +123,7 @@ TEST_F(Exporter, WritesEveryEntryAndDocumentIntoItsFolderAndReportsEachFile) {
 
     EXPECT_EQ(qb::rtf::paragraphs(readAll(file(kDecemberFile))), qb::rtf::paragraphs(kDecemberRtf));
     EXPECT_EQ(readAll(file(kDecemberFile)),
-              ExportedRtf(diary.cipher.EncryptString(kDecemberRtf), shown));
+              ExportedRtf(diary.cipher.EncryptString(kDecemberRtf), shown, diary.cipher));
     EXPECT_EQ(qb::rtf::paragraphs(readAll(file("OtherDocs/Trip.rtf"))),
               qb::rtf::paragraphs(kTripRtf));
     EXPECT_EQ(qb::rtf::paragraphs(readAll(file(kJanuaryFile))).join(QString()), QString())
