@@ -49,6 +49,21 @@ struct Font {
     int codePage = 0;
 };
 
+// The words after which a group's text goes elsewhere.
+bool startsDestination(Word word) {
+    switch (word) {
+        case Word::FontTable:
+        case Word::ColorTable:
+        case Word::Pict:
+        case Word::PnText:
+        case Word::ListText:
+        case Word::Pn:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool isPrintableAscii(const char* bytes, qsizetype count) {
     return std::all_of(bytes, bytes + count, [](char c) { return c >= 0x20 && c < 0x7F; });
 }
@@ -87,6 +102,7 @@ class Parser : public Lexer<Parser> {
     void appendUnits(QStringView units);
     void appendChar(char32_t c);
     void appendUtf16(char16_t c);
+    void endHalfPair();
     void flushBytes();
     void flushText();
     void endRun();
@@ -160,6 +176,9 @@ void Parser::closeGroup() {
     flushBytes();
     skip_ = 0;
     const Dest dest = state().dest;
+    if (stack_.size() >= 2 && stack_[stack_.size() - 2].dest != dest) {
+        endHalfPair();
+    }
     switch (dest) {
         case Dest::FontTable:
             if (!font_.name.isEmpty() || fontEntry_ != INT_MIN) {
@@ -253,6 +272,9 @@ void Parser::controlWord(const WordInfo& found, const ControlWord& read) {
     }
 
     flushBytes();
+    if (startsDestination(word)) {
+        endHalfPair();
+    }
     endRun();
     skip_ = 0;
     switch (word) {
@@ -536,10 +558,10 @@ void Parser::addBytes(const char* bytes, qsizetype count, bool ascii) {
         flushBytes();
     }
     const Dest d = state().dest;
+    endHalfPair();
     if (d == Dest::Text) {
         beginContent();
     }
-    highSurrogate_ = 0;
     bytesCodePage_ = cp;
     if (ascii && bytes_.isEmpty() && d != Dest::FontTable && decoder(cp).keepsAscii()) {
         // Plain English text, the bulk of a diary, needs no decoding.
@@ -675,11 +697,11 @@ void Parser::appendUnits(QStringView units) {
             ++j;
         }
         if (j > i) {
+            endHalfPair();
             if (d == Dest::Text) {
                 beginContent();
             }
             out.append(QStringView(u + i, j - i));
-            highSurrogate_ = 0;
             i = j;
         }
         if (i < n) {
@@ -694,11 +716,11 @@ void Parser::appendChar(char32_t c) {
         appendUtf16(QChar::lowSurrogate(c));
         return;
     }
-    highSurrogate_ = 0;
     appendUtf16(static_cast<char16_t>(c));
 }
 
-// Takes one UTF-16 unit; a surrogate pair arrives in two calls, and a half pair is dropped.
+// Takes one UTF-16 unit; a surrogate pair arrives in two calls. Half a pair is no character:
+// it shows as U+FFFD, as other readers show it, and never as a lone surrogate in the page.
 void Parser::appendUtf16(char16_t c) {
     const Dest d = state().dest;
     if (d != Dest::Text && d != Dest::ListText && d != Dest::FontTable) {
@@ -707,15 +729,8 @@ void Parser::appendUtf16(char16_t c) {
     if (d != Dest::FontTable && state().hidden) {
         return;
     }
-    if (QChar::isHighSurrogate(c)) {
-        highSurrogate_ = c;
-        return;
-    }
     QString& out = d == Dest::Text ? text_ : d == Dest::ListText ? listText_ : font_.name;
-    if (QChar::isLowSurrogate(c)) {
-        if (highSurrogate_ == 0) {
-            return;
-        }
+    if (QChar::isLowSurrogate(c) && highSurrogate_ != 0) {
         if (d == Dest::Text) {
             beginContent();
         }
@@ -724,7 +739,14 @@ void Parser::appendUtf16(char16_t c) {
         highSurrogate_ = 0;
         return;
     }
-    highSurrogate_ = 0;
+    endHalfPair();
+    if (QChar::isHighSurrogate(c)) {
+        highSurrogate_ = c;
+        return;
+    }
+    if (QChar::isLowSurrogate(c)) {
+        c = QChar::ReplacementCharacter;
+    }
     if (!isTextCharacter(c) && c != QChar::LineSeparator) {
         return;
     }
@@ -732,6 +754,14 @@ void Parser::appendUtf16(char16_t c) {
         beginContent();
     }
     out.append(QChar(c));
+}
+
+// A high surrogate that no low one followed, where something else comes.
+void Parser::endHalfPair() {
+    if (highSurrogate_ != 0) {
+        highSurrogate_ = 0;
+        appendUtf16(QChar::ReplacementCharacter);
+    }
 }
 
 void Parser::beginContent() {
@@ -786,6 +816,7 @@ CharProps Parser::resolved() {
 }
 
 void Parser::paragraphMark() {
+    endHalfPair();
     flushText();
     if (closed_) {
         sink_.startParagraph();
@@ -800,6 +831,7 @@ void Parser::paragraphMark() {
 
 void Parser::finish() {
     flushBytes();
+    endHalfPair();
     flushText();
     if (!closed_ && !empty_) {
         ParaProps para = state().para;

@@ -46,7 +46,13 @@ const std::vector<TextCase>& textCases() {
         {"surrogate pairs, signed and unsigned",
          doc("\\u-10179?\\u-8704?\\u55357?\\u56832?"),
          {QString::fromUtf16(u"😀😀")}},
-        {"half a surrogate pair is dropped", doc("a\\u-10179?b"), {"ab"}},
+        // Half a pair alone, before another character, another high half, a paragraph mark,
+        // a list's mark or the end.
+        {"half a surrogate pair shows as U+FFFD",
+         doc("a\\u-10179?b\\u56832?c\\u55357?\\u55357?\\u56832?d\\u55357?\\par "
+             "\\u55357?{\\pntext\\'b7\\tab}e\\u55357?"),
+         {QString::fromUtf16(u"a\uFFFDb\uFFFDc\uFFFD\U0001F600d\uFFFD"),
+          QString::fromUtf16(u"\uFFFDe\uFFFD")}},
         {"cp1252 bytes", doc("caf\\'e9 \\'80\\'93"), {QString::fromUtf16(u"café €“")}},
         {"the font's charset decides the code page",
          "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset204 Arial;}{\\f1\\fcharset0 "
