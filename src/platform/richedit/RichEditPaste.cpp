@@ -131,7 +131,8 @@ QTextBlockFormat cleanBlockFormat(const QTextBlock& block) {
         left = std::max(left, kBulletRoomTwips);
     }
     to.setLeftMargin(pixelsOf(left));
-    to.setTextIndent(pixelsOf(twipsOf(from.textIndent())));
+    const bool bullet = block.textList() != nullptr;
+    rtf::setFirstLineOffset(to, pixelsOf(twipsOf(rtf::firstLineOffset(from, bullet))), bullet);
     return to;
 }
 

@@ -802,6 +802,64 @@ TEST(RichEditShownTest, FormattingAWholeSelectionKeepsEveryParagraphDrawn) {
     }
 }
 
+// What one paragraph shows, across the whole width of the page.
+QImage paragraphShown(TRichEdit& edit, int paragraph) {
+    QApplication::processEvents();
+    const QImage shot = edit.viewport()->grab().toImage();
+    const QTextBlock block = edit.document()->findBlockByNumber(paragraph);
+    const QRectF band = edit.document()->documentLayout()->blockBoundingRect(block);
+    return shot.copy(QRect(0, qRound(band.top()), shot.width(), qRound(band.height())));
+}
+
+// The first column with ink in it; the width when there is none.
+int firstInk(const QImage& image, int from = 0) {
+    for (int x = from; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                return x;
+            }
+        }
+    }
+    return image.width();
+}
+
+// Bulleted items as other programs write them (the mark at \li+\fi, the text at \li) show their
+// text where the same text stands at that indent without a bullet, and their bullet on the page
+// left of it; taking the bullet away leaves the line on the page.
+TEST(RichEditShownTest, BulletsOfOtherProgramsShowTheirMarkLeftOfTheirText) {
+    TRichEdit edit;
+    edit.resize(500, 300);
+    edit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+    edit.LoadRtf(
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 DejaVu Sans;}{\\f1\\fcharset2 Symbol;}}\\f0\\fs24"
+        "\\pard Item\\par\\pard\\li360 Item\\par"
+        "\\pard{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}\\fi-360\\li360"
+        "{\\pntext\\f1\\'b7\\tab}Item\\par"
+        "\\pard\\li720 Item\\par\\pard\\fi-360\\li720{\\listtext\\'b7\\tab}Item\\par\\pard end}");
+    edit.setSelStart(edit.GetTextLen());
+    const struct {
+        int paragraph;
+        int plain;  // the same text at the same indent without a bullet
+    } bullets[] = {{2, 1}, {4, 3}};
+    for (const auto& b : bullets) {
+        SCOPED_TRACE(b.paragraph);
+        const QImage plain = paragraphShown(edit, b.plain);
+        const QImage shown = paragraphShown(edit, b.paragraph);
+        ASSERT_EQ(shown.size(), plain.size());
+        const int text = firstInk(plain);
+        ASSERT_LT(text, plain.width());
+        EXPECT_EQ(shown.copy(text, 0, shown.width() - text, shown.height()),
+                  plain.copy(text, 0, plain.width() - text, plain.height()));
+        EXPECT_LT(firstInk(shown.copy(0, 0, text - 1, shown.height())), text - 1);
+    }
+
+    edit.setSelStart(edit.FindText("Item", edit.document()->findBlockByNumber(2).position(), -1));
+    edit.Paragraph().setNumbering(TNumberingStyle::None);
+    edit.setSelStart(edit.GetTextLen());
+    EXPECT_EQ(paragraphShown(edit, 2), paragraphShown(edit, 0));
+}
+
 TEST_F(RichEditTest, HasNoUndoOfItsOwn) {
     QTest::keyClicks(&edit, "typed");
     EXPECT_FALSE(edit.document()->isUndoAvailable());

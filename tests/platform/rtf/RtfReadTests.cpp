@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 #include <QTextBlock>
 #include <QTextImageFormat>
+#include <QTextLayout>
 #include <QTextList>
 
 #include "platform/rtf/Rtf.h"
@@ -182,7 +183,7 @@ TEST(RtfReader, RichEditShape) {
     const QTextBlock one = d.findBlockByNumber(1);
     ASSERT_NE(one.textList(), nullptr);
     EXPECT_EQ(one.textList(), d.findBlockByNumber(2).textList());
-    EXPECT_EQ(qRound(one.blockFormat().textIndent() * kTwipsPerPixel), -720);
+    EXPECT_EQ(qRound(firstLineOffset(one.blockFormat(), true) * kTwipsPerPixel), -720);
     EXPECT_EQ(qRound(one.blockFormat().leftMargin() * kTwipsPerPixel), 720);
     EXPECT_EQ(d.findBlockByNumber(3).textList(), nullptr);
     EXPECT_TRUE(d.findBlockByNumber(3).blockFormat().alignment() & Qt::AlignHCenter);
@@ -207,6 +208,58 @@ TEST(RtfReader, ParagraphsTakeTheFormatOfTheirFirstText) {
         EXPECT_EQ(f.fontWeight(), expected[i].second) << i;
     }
     EXPECT_NE(d.findBlockByNumber(1).textList(), nullptr);
+}
+
+// Where the first line of each paragraph starts, in layout pixels from the margin.
+std::vector<qreal> firstLineStarts(QTextDocument& d) {
+    d.setDocumentMargin(0);
+    d.setTextWidth(600);
+    d.size();  // lays the whole text out
+    std::vector<qreal> starts;
+    for (QTextBlock b = d.begin(); b.isValid(); b = b.next()) {
+        starts.push_back(b.layout()->lineAt(0).x());
+    }
+    return starts;
+}
+
+// Word processors and rich-edit controls write a bulleted item with a negative first-line
+// indent: its mark at \li+\fi and its text at \li. The page writes its own bullets with \li
+// alone. Either shape reads, writes and reads back with its text where it was.
+TEST(RtfReader, BulletedTextStartsAtTheLeftIndent) {
+    const struct {
+        const char* name;
+        QByteArray rtf;
+        std::vector<qreal> starts;  // pixels: 15 twips each
+    } cases[] = {
+        {"rich-edit bullets",
+         doc("\\pard{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}\\fi-360\\li360"
+             "{\\pntext\\f1\\'b7\\tab}Item\\par{\\pntext\\f1\\'b7\\tab}Next\\par\\pard After\\par"),
+         {24, 24, 0}},
+        {"a list's bullet copy alone",
+         doc("\\pard\\fi-360\\li720{\\listtext\\'b7\\tab}Item\\par\\pard After\\par"),
+         {48, 0}},
+        {"the page's own bullets",
+         doc("\\pard{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}\\li360"
+             "{\\pntext\\f1\\'b7\\tab}Item\\par"),
+         {24}},
+        {"a first line indented past the mark",
+         doc("\\pard{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}\\fi240\\li360{\\pntext\\'b7\\tab}Item\\par"),
+         {40}},
+        {"a hanging paragraph without a bullet", doc("\\pard\\fi-360\\li720 Item\\par"), {24}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTextDocument d;
+        read(c.rtf, d);
+        EXPECT_EQ(firstLineStarts(d), c.starts);
+        const QByteArray written = write(d);
+        QTextDocument back;
+        read(written, back);
+        EXPECT_EQ(firstLineStarts(back), c.starts);
+        EXPECT_EQ(write(back), written);
+        EXPECT_EQ(rewrite(c.rtf, d.defaultFont()), written);
+        EXPECT_EQ(paragraphs(c.rtf), editorLines(c.rtf));
+    }
 }
 
 TEST(RtfReader, ForeignFiles) {
