@@ -19,7 +19,7 @@ namespace {
 constexpr int kMaxIndent = 31680;  // 22 inches, the largest indent word processors allow
 constexpr int kMaxHalfPoints = 3276;
 
-enum class Dest { Text, FontTable, ColorTable, Picture, ListText, Pn };
+enum class Dest { Text, FontTable, ColorTable, Picture, ListText, Pn, StyleSheet, Style };
 
 struct Group {
     Dest dest = Dest::Text;
@@ -33,6 +33,7 @@ struct Group {
     int halfPoints = 24;
     int colour = -1;  // -1: automatic; else an index into the colour table
     ParaProps para;
+    int style = 0;  // the paragraph's (\s)
     bool pnBullet = false;
 
     void plain() {
@@ -42,6 +43,74 @@ struct Group {
         colour = -1;
     }
 };
+
+// The character formats that a style gives; those it leaves out come from the style it is
+// based on.
+struct Style {
+    enum Given : unsigned {
+        Bold = 1,
+        Italic = 2,
+        Underline = 4,
+        Strike = 8,
+        Face = 16,
+        Size = 32,
+        Colour = 64,
+        All = 127,
+    };
+
+    Group formats;
+    unsigned given = 0;
+    int basedOn = -1;
+};
+
+// Which formats of a style a word gives.
+unsigned givenBy(Word word) {
+    switch (word) {
+        case Word::Bold:
+            return Style::Bold;
+        case Word::Italic:
+            return Style::Italic;
+        case Word::Underline:
+        case Word::UnderlineNone:
+            return Style::Underline;
+        case Word::Strike:
+            return Style::Strike;
+        case Word::Font:
+            return Style::Face;
+        case Word::FontSize:
+            return Style::Size;
+        case Word::Colour:
+            return Style::Colour;
+        case Word::Plain:
+            return Style::All;
+        default:
+            return 0;
+    }
+}
+
+void takeFormats(Group& to, const Group& from, unsigned formats) {
+    if (formats & Style::Bold) {
+        to.bold = from.bold;
+    }
+    if (formats & Style::Italic) {
+        to.italic = from.italic;
+    }
+    if (formats & Style::Underline) {
+        to.underline = from.underline;
+    }
+    if (formats & Style::Strike) {
+        to.strike = from.strike;
+    }
+    if (formats & Style::Face) {
+        to.font = from.font;
+    }
+    if (formats & Style::Size) {
+        to.halfPoints = from.halfPoints;
+    }
+    if (formats & Style::Colour) {
+        to.colour = from.colour;
+    }
+}
 
 struct Font {
     QString name;
@@ -118,6 +187,9 @@ class Parser : public Lexer<Parser> {
     void endColourEntry();
     void emitPicture();
     void endListText();
+    void beginStyle();
+    void endStyle();
+    void applyStyle(int number);
 
     Sink& sink_;
     bool wantFormats_;
@@ -138,6 +210,10 @@ class Parser : public Lexer<Parser> {
     // colour table entry being read
     int red_ = 0, green_ = 0, blue_ = 0;
     bool colourGiven_ = false;
+    // the styles of the style sheet by number, and the entry being read
+    std::map<int, Style> styles_;
+    Style style_;
+    std::optional<int> styleNumber_;
 
     // bytes waiting for their code page, and where their characters go
     QByteArray bytes_;
@@ -170,6 +246,9 @@ void Parser::openGroup() {
     Group next = state();
     next.pnBullet = false;
     stack_.push_back(next);
+    if (next.dest == Dest::StyleSheet) {
+        beginStyle();
+    }
 }
 
 void Parser::closeGroup() {
@@ -193,6 +272,11 @@ void Parser::closeGroup() {
         case Dest::ListText:
             if (stack_.size() >= 2 && stack_[stack_.size() - 2].dest != Dest::ListText) {
                 endListText();
+            }
+            break;
+        case Dest::Style:
+            if (stack_.size() >= 2 && stack_[stack_.size() - 2].dest == Dest::StyleSheet) {
+                endStyle();
             }
             break;
         default:
@@ -277,6 +361,9 @@ void Parser::controlWord(const WordInfo& found, const ControlWord& read) {
     }
     endRun();
     skip_ = 0;
+    if (g.dest == Dest::Style) {
+        style_.given |= givenBy(word);
+    }
     switch (word) {
         case Word::FontTable:
             g.dest = Dest::FontTable;
@@ -311,6 +398,30 @@ void Parser::controlWord(const WordInfo& found, const ControlWord& read) {
             break;
         case Word::ShpPict:
             break;  // its \pict is the picture itself
+        case Word::StyleSheet:
+            g.dest = Dest::StyleSheet;
+            break;
+        case Word::ParagraphStyle:
+        case Word::CharacterStyle:
+            if (g.dest == Dest::Style) {
+                styleNumber_ = value;
+            } else if (g.dest == Dest::Text || g.dest == Dest::ListText) {
+                if (word == Word::ParagraphStyle) {
+                    g.style = value;
+                }
+                applyStyle(value);
+            }
+            break;
+        case Word::OtherStyle:
+            if (g.dest == Dest::Style) {
+                styleNumber_.reset();
+            }
+            break;
+        case Word::StyleBase:
+            if (g.dest == Dest::Style) {
+                style_.basedOn = value;
+            }
+            break;
         case Word::SkipDest:
             skipGroup();
             break;
@@ -331,6 +442,9 @@ void Parser::controlWord(const WordInfo& found, const ControlWord& read) {
             break;
         case Word::Plain:
             g.plain();
+            if (g.dest != Dest::Style) {
+                applyStyle(g.style);
+            }
             break;
         case Word::Font:
             if (g.dest == Dest::FontTable) {
@@ -353,6 +467,7 @@ void Parser::controlWord(const WordInfo& found, const ControlWord& read) {
             break;
         case Word::Pard:
             g.para = {};
+            g.style = 0;
             break;
         case Word::RightToLeft:
             g.para.rightToLeft = true;
@@ -891,6 +1006,42 @@ void Parser::endListText() {
         flushText();
     }
     listText_.clear();
+}
+
+// An entry of the style sheet: a style of paragraphs (style 0 unless it says otherwise) or of
+// characters; its formats start from none.
+void Parser::beginStyle() {
+    Group& g = state();
+    g.dest = Dest::Style;
+    g.plain();
+    style_ = {};
+    styleNumber_ = 0;
+}
+
+void Parser::endStyle() {
+    if (styleNumber_) {
+        style_.formats = state();
+        styles_.insert_or_assign(*styleNumber_, style_);
+    }
+    styleNumber_.reset();
+}
+
+// The formats a style gives, and those of the styles it is based on, replace the current ones;
+// the formats none of them gives stay.
+void Parser::applyStyle(int number) {
+    Group& g = state();
+    unsigned wanted = Style::All;
+    // A chain of bases is short; a bound keeps a circle of them from running on.
+    for (int depth = 0; depth < 16 && wanted != 0; ++depth) {
+        const auto found = styles_.find(number);
+        if (found == styles_.end()) {
+            return;
+        }
+        const Style& style = found->second;
+        takeFormats(g, style.formats, style.given & wanted);
+        wanted &= ~style.given;
+        number = style.basedOn;
+    }
 }
 
 }  // namespace

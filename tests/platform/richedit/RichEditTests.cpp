@@ -860,6 +860,20 @@ TEST(RichEditShownTest, BulletsOfOtherProgramsShowTheirMarkLeftOfTheirText) {
     EXPECT_EQ(paragraphShown(edit, 2), paragraphShown(edit, 0));
 }
 
+// A heading whose look its style gives shows as the same heading with that look written out.
+TEST(RichEditShownTest, HeadingsShowTheLookOfTheirStyle) {
+    TRichEdit edit;
+    edit.resize(500, 200);
+    edit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+    edit.LoadRtf(
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 DejaVu Sans;}}{\\stylesheet{\\fs20 Normal;}"
+        "{\\s1\\b\\fs32\\sbasedon0 heading 1;}}\\pard\\plain\\s1 Heading\\par"
+        "\\pard\\plain\\b\\fs32 Heading\\par\\pard\\plain end}");
+    edit.setSelStart(edit.GetTextLen());
+    EXPECT_EQ(paragraphShown(edit, 0), paragraphShown(edit, 1));
+}
+
 TEST_F(RichEditTest, HasNoUndoOfItsOwn) {
     QTest::keyClicks(&edit, "typed");
     EXPECT_FALSE(edit.document()->isUndoAvailable());

@@ -262,6 +262,110 @@ TEST(RtfReader, BulletedTextStartsAtTheLeftIndent) {
     }
 }
 
+// Word processors give headings and links their look through the style sheet: a paragraph's
+// style (\s) gives its runs their formats to start from, a character style (\cs) its run's, a
+// style what it leaves out from the style it is based on; words in the run still win, and
+// \plain goes back to the paragraph's style.
+TEST(RtfReader, StylesGiveTheirCharacterFormats) {
+    const QByteArray head =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}"
+        "{\\colortbl;\\red255\\green0\\blue0;}"
+        "{\\stylesheet{\\fs20 Normal;}{\\s1\\b\\fs32\\sbasedon0 heading 1;}"
+        "{\\s2\\sbasedon1\\snext0\\i heading 2;}{\\s3\\b0\\fs28\\sbasedon1 heading 3;}"
+        "{\\s4\\f1\\sbasedon0 code;}{\\*\\cs10\\additive\\ul\\cf1 link;}"
+        "{\\*\\ts11\\tsrowd\\b Table;}{\\ds12\\i section;}{\\s5\\sbasedon5\\strike circle;}}";
+    const struct {
+        const char* name;
+        const char* body;
+        const char* word;
+        bool bold, italic, underline;
+        double points;
+        const char* family;
+        QColor colour;  // invalid: automatic
+    } cases[] = {
+        {"a heading", "\\pard\\s1 Heading\\par", "Heading", true, false, false, 16, "Arial", {}},
+        {"the paragraph after it",
+         "\\pard\\s1 H\\par\\pard\\plain Body\\par",
+         "Body",
+         false,
+         false,
+         false,
+         10,
+         "Arial",
+         {}},
+        {"words in the run win",
+         "\\pard\\s1\\b0 Light\\par",
+         "Light",
+         false,
+         false,
+         false,
+         16,
+         "Arial",
+         {}},
+        {"plain goes back to the style",
+         "\\pard\\s1\\b0\\i\\fs20\\plain Back\\par",
+         "Back",
+         true,
+         false,
+         false,
+         16,
+         "Arial",
+         {}},
+        {"a base given first", "\\pard\\s2 Sub\\par", "Sub", true, true, false, 16, "Arial", {}},
+        {"a base given last",
+         "\\pard\\s3 Minor\\par",
+         "Minor",
+         false,
+         false,
+         false,
+         14,
+         "Arial",
+         {}},
+        {"a face", "\\pard\\s4 Code\\par", "Code", false, false, false, 10, "Courier New", {}},
+        {"a character style", "\\pard\\s1 A {\\cs10 Link}\\par", "Link", true, false, true, 16,
+         "Arial", QColor(255, 0, 0)},
+        {"table and section styles are not paragraph styles",
+         "\\pard\\plain Normal\\par",
+         "Normal",
+         false,
+         false,
+         false,
+         10,
+         "Arial",
+         {}},
+        {"a style based on itself",
+         "\\pard\\s5 Circle\\par",
+         "Circle",
+         false,
+         false,
+         false,
+         12,
+         "Arial",
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray rtf = head + c.body + "}";
+        QTextDocument d;
+        read(rtf, d);
+        const QByteArray written = write(d);
+        QTextDocument back;
+        read(written, back);
+        for (const QTextDocument* page : {&d, &back}) {
+            const QTextCharFormat f = formatAt(*page, c.word);
+            EXPECT_EQ(f.fontWeight() > QFont::Medium, c.bold);
+            EXPECT_EQ(f.fontItalic(), c.italic);
+            EXPECT_EQ(f.fontUnderline(), c.underline);
+            EXPECT_EQ(f.fontPointSize(), c.points);
+            EXPECT_EQ(f.fontFamilies().toStringList(), QStringList{c.family});
+            EXPECT_EQ(f.foreground().style() == Qt::NoBrush ? QColor() : f.foreground().color(),
+                      c.colour);
+        }
+        EXPECT_EQ(rewrite(rtf, d.defaultFont()), written);
+        EXPECT_EQ(paragraphs(rtf), editorLines(rtf));
+    }
+}
+
 TEST(RtfReader, ForeignFiles) {
     struct Case {
         const char* file;
