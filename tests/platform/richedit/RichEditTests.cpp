@@ -811,6 +811,18 @@ QImage paragraphShown(TRichEdit& edit, int paragraph) {
     return shot.copy(QRect(0, qRound(band.top()), shot.width(), qRound(band.height())));
 }
 
+// Shows rtf, the caret at its end, out of the paragraphs looked at.
+bool showRtf(TRichEdit& edit, const QByteArray& rtf) {
+    edit.resize(500, 300);
+    edit.show();
+    if (!QTest::qWaitForWindowExposed(&edit)) {
+        return false;
+    }
+    edit.LoadRtf(rtf);
+    edit.setSelStart(edit.GetTextLen());
+    return true;
+}
+
 // The first column with ink in it; the width when there is none.
 int firstInk(const QImage& image, int from = 0) {
     for (int x = from; x < image.width(); ++x) {
@@ -828,16 +840,13 @@ int firstInk(const QImage& image, int from = 0) {
 // left of it; taking the bullet away leaves the line on the page.
 TEST(RichEditShownTest, BulletsOfOtherProgramsShowTheirMarkLeftOfTheirText) {
     TRichEdit edit;
-    edit.resize(500, 300);
-    edit.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
-    edit.LoadRtf(
+    ASSERT_TRUE(showRtf(
+        edit,
         "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 DejaVu Sans;}{\\f1\\fcharset2 Symbol;}}\\f0\\fs24"
         "\\pard Item\\par\\pard\\li360 Item\\par"
         "\\pard{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}\\fi-360\\li360"
         "{\\pntext\\f1\\'b7\\tab}Item\\par"
-        "\\pard\\li720 Item\\par\\pard\\fi-360\\li720{\\listtext\\'b7\\tab}Item\\par\\pard end}");
-    edit.setSelStart(edit.GetTextLen());
+        "\\pard\\li720 Item\\par\\pard\\fi-360\\li720{\\listtext\\'b7\\tab}Item\\par\\pard end}"));
     const struct {
         int paragraph;
         int plain;  // the same text at the same indent without a bullet
@@ -863,14 +872,11 @@ TEST(RichEditShownTest, BulletsOfOtherProgramsShowTheirMarkLeftOfTheirText) {
 // A heading whose look its style gives shows as the same heading with that look written out.
 TEST(RichEditShownTest, HeadingsShowTheLookOfTheirStyle) {
     TRichEdit edit;
-    edit.resize(500, 200);
-    edit.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
-    edit.LoadRtf(
-        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 DejaVu Sans;}}{\\stylesheet{\\fs20 Normal;}"
-        "{\\s1\\b\\fs32\\sbasedon0 heading 1;}}\\pard\\plain\\s1 Heading\\par"
-        "\\pard\\plain\\b\\fs32 Heading\\par\\pard\\plain end}");
-    edit.setSelStart(edit.GetTextLen());
+    ASSERT_TRUE(
+        showRtf(edit,
+                "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 DejaVu Sans;}}{\\stylesheet{\\fs20 Normal;}"
+                "{\\s1\\b\\fs32\\sbasedon0 heading 1;}}\\pard\\plain\\s1 Heading\\par"
+                "\\pard\\plain\\b\\fs32 Heading\\par\\pard\\plain end}"));
     EXPECT_EQ(paragraphShown(edit, 0), paragraphShown(edit, 1));
 }
 
