@@ -847,10 +847,20 @@ TEST(RichEditShownTest, BulletsOfOtherProgramsShowTheirMarkLeftOfTheirText) {
         "\\pard{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}\\fi-360\\li360"
         "{\\pntext\\f1\\'b7\\tab}Item\\par"
         "\\pard\\li720 Item\\par\\pard\\fi-360\\li720{\\listtext\\'b7\\tab}Item\\par\\pard end}"));
+    // A copy of the first item, pasted before the last line.
+    const QTextDocument& page = *edit.document();
+    edit.setSelStart(page.findBlockByNumber(2).position());
+    edit.setSelLength(page.findBlockByNumber(3).position() - edit.SelStart());
+    edit.CopyToClipboard();
+    edit.setSelStart(page.lastBlock().position());
+    edit.PasteFromClipboard();
+    edit.setSelStart(edit.GetTextLen());
+    const int pasted = page.lastBlock().previous().blockNumber();
+    ASSERT_NE(page.findBlockByNumber(pasted).textList(), nullptr);
     const struct {
         int paragraph;
         int plain;  // the same text at the same indent without a bullet
-    } bullets[] = {{2, 1}, {4, 3}};
+    } bullets[] = {{2, 1}, {4, 3}, {pasted, 1}};
     for (const auto& b : bullets) {
         SCOPED_TRACE(b.paragraph);
         const QImage plain = paragraphShown(edit, b.plain);
@@ -862,6 +872,14 @@ TEST(RichEditShownTest, BulletsOfOtherProgramsShowTheirMarkLeftOfTheirText) {
                   plain.copy(text, 0, plain.width() - text, plain.height()));
         EXPECT_LT(firstInk(shown.copy(0, 0, text - 1, shown.height())), text - 1);
     }
+    QApplication::processEvents();
+    const QImage whole = edit.viewport()->grab().toImage();
+    const QByteArray saved = edit.SaveRtf();
+    EXPECT_EQ(saved.count("\\fi-360\\li360"), 2);  // the paste kept the item's shape
+    edit.LoadRtf(saved);
+    edit.setSelStart(edit.GetTextLen());
+    QApplication::processEvents();
+    EXPECT_EQ(edit.viewport()->grab().toImage(), whole);
 
     edit.setSelStart(edit.FindText("Item", edit.document()->findBlockByNumber(2).position(), -1));
     edit.Paragraph().setNumbering(TNumberingStyle::None);
