@@ -835,6 +835,19 @@ int firstInk(const QImage& image, int from = 0) {
     return image.width();
 }
 
+// The paragraph shows its text where the paragraph plain shows the same text, and ink (its
+// bullet) on the page left of it.
+void expectMarkLeftOfText(TRichEdit& edit, int paragraph, int plain) {
+    const QImage without = paragraphShown(edit, plain);
+    const QImage shown = paragraphShown(edit, paragraph);
+    ASSERT_EQ(shown.size(), without.size());
+    const int text = firstInk(without);
+    ASSERT_LT(text, without.width());
+    EXPECT_EQ(shown.copy(text, 0, shown.width() - text, shown.height()),
+              without.copy(text, 0, without.width() - text, without.height()));
+    EXPECT_LT(firstInk(shown.copy(0, 0, text - 1, shown.height())), text - 1);
+}
+
 // Bulleted items as other programs write them (the mark at \li+\fi, the text at \li) show their
 // text where the same text stands at that indent without a bullet, and their bullet on the page
 // left of it; taking the bullet away leaves the line on the page.
@@ -863,14 +876,7 @@ TEST(RichEditShownTest, BulletsOfOtherProgramsShowTheirMarkLeftOfTheirText) {
     } bullets[] = {{2, 1}, {4, 3}, {pasted, 1}};
     for (const auto& b : bullets) {
         SCOPED_TRACE(b.paragraph);
-        const QImage plain = paragraphShown(edit, b.plain);
-        const QImage shown = paragraphShown(edit, b.paragraph);
-        ASSERT_EQ(shown.size(), plain.size());
-        const int text = firstInk(plain);
-        ASSERT_LT(text, plain.width());
-        EXPECT_EQ(shown.copy(text, 0, shown.width() - text, shown.height()),
-                  plain.copy(text, 0, plain.width() - text, plain.height()));
-        EXPECT_LT(firstInk(shown.copy(0, 0, text - 1, shown.height())), text - 1);
+        expectMarkLeftOfText(edit, b.paragraph, b.plain);
     }
     QApplication::processEvents();
     const QImage whole = edit.viewport()->grab().toImage();
@@ -885,6 +891,25 @@ TEST(RichEditShownTest, BulletsOfOtherProgramsShowTheirMarkLeftOfTheirText) {
     edit.Paragraph().setNumbering(TNumberingStyle::None);
     edit.setSelStart(edit.GetTextLen());
     EXPECT_EQ(paragraphShown(edit, 2), paragraphShown(edit, 0));
+}
+
+// Bullets turned on for a paragraph whose first line hangs out left of the others put the mark
+// there and the text at the left indent; turned off, the paragraph hangs as before.
+TEST(RichEditShownTest, BulletsOnAHangingParagraphStandLeftOfItsText) {
+    TRichEdit edit;
+    ASSERT_TRUE(showRtf(edit,
+                        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 DejaVu Sans;}}\\pard\\li720 Item\\par"
+                        "\\pard\\fi-360\\li720 Item\\par\\pard end}"));
+    const QImage hanging = paragraphShown(edit, 1);
+    edit.setSelStart(edit.document()->findBlockByNumber(1).position());
+    edit.Paragraph().setNumbering(TNumberingStyle::Bullet);
+    edit.setSelStart(edit.GetTextLen());
+    expectMarkLeftOfText(edit, 1, 0);
+
+    edit.setSelStart(edit.document()->findBlockByNumber(1).position());
+    edit.Paragraph().setNumbering(TNumberingStyle::None);
+    edit.setSelStart(edit.GetTextLen());
+    EXPECT_EQ(paragraphShown(edit, 1), hanging);
 }
 
 // A heading whose look its style gives shows as the same heading with that look written out.
