@@ -170,14 +170,15 @@ int firstIndentTwips(const QTextBlock& block) {
         return 0;
     }
     const QTextBlockFormat f = block.blockFormat();
-    return twipsOf(f.leftMargin() + f.textIndent() + levelIndent(block));
+    return twipsOf(f.leftMargin() + rtf::firstLineOffset(f, isBullet(block)) + levelIndent(block));
 }
 
 void setFirstIndentTwips(const QTextBlock& block, QTextBlockFormat& format, int twips) {
     // The first line's offset from the other lines stays, unless that would put the other
     // lines left of the margin: then they stay at the margin.
     const int levels = twipsOf(levelIndent(block));
-    const int offset = twipsOf(format.textIndent());
+    const bool bullet = isBullet(block);
+    const int offset = twipsOf(rtf::firstLineOffset(format, bullet));
     int left = twips - levels - offset;
     int first = offset;
     if (left < 0) {
@@ -185,7 +186,7 @@ void setFirstIndentTwips(const QTextBlock& block, QTextBlockFormat& format, int 
         first = twips - levels;
     }
     format.setLeftMargin(pixelsOf(left));
-    format.setTextIndent(pixelsOf(first));
+    rtf::setFirstLineOffset(format, pixelsOf(first), bullet);
 }
 
 // Every list is a bullet list: the page has no other numbering.
@@ -245,7 +246,8 @@ void setBullets(QTextCursor& cursor, bool on, const QTextCharFormat& typing) {
     for (QTextBlock block = doc->findBlock(cursor.selectionStart()); block.isValid();
          block = block.next()) {
         const int left = twipsOf(block.blockFormat().leftMargin());
-        QTextBlockFormat margin;
+        const qreal offset = rtf::firstLineOffset(block.blockFormat(), isBullet(block));
+        std::optional<QTextBlockFormat> changed;
         if (on && block.textList() != nullptr) {
             bullets = block.textList();
         } else if (on) {
@@ -258,7 +260,11 @@ void setBullets(QTextCursor& cursor, bool on, const QTextCharFormat& typing) {
             } else {
                 bullets->add(block);
             }
-            margin.setLeftMargin(pixelsOf(std::max(left, kBulletRoomTwips)));
+            changed = block.blockFormat();
+            if (left < kBulletRoomTwips) {
+                changed->setLeftMargin(pixelsOf(kBulletRoomTwips));
+            }
+            rtf::setFirstLineOffset(*changed, offset, true);
         }
         if (on) {
             if (const auto f = firstTextFormat(block)) {
@@ -268,13 +274,17 @@ void setBullets(QTextCursor& cursor, bool on, const QTextCharFormat& typing) {
             }
         } else if (QTextList* list = block.textList()) {
             list->remove(block);
+            changed = block.blockFormat();
             if (left == kBulletRoomTwips) {
-                margin.setLeftMargin(0);
+                changed->setLeftMargin(0);
             }
+            // A mark that hung left of the text gives its room back: the first line stays on
+            // the page.
+            rtf::setFirstLineOffset(*changed, std::max(offset, -changed->leftMargin()), false);
         }
-        if (margin.hasProperty(QTextFormat::BlockLeftMargin)) {
+        if (changed) {
             at.setPosition(block.position());
-            at.mergeBlockFormat(margin);
+            at.setBlockFormat(*changed);
         }
         if (block == last) {
             break;

@@ -138,6 +138,7 @@ class AsciiTextScanner : public Lexer<AsciiTextScanner> {
             case Word::ColorTable:
             case Word::Pict:
             case Word::Pn:
+            case Word::StyleSheet:
             case Word::SkipDest:
                 // No text of the rest of the group reaches the paragraphs (a picture gives an
                 // object character, which no ASCII matches).
@@ -194,6 +195,10 @@ class AsciiTextScanner : public Lexer<AsciiTextScanner> {
             case Word::PicScaleX:
             case Word::PicScaleY:
             case Word::PnBullet:
+            case Word::ParagraphStyle:
+            case Word::CharacterStyle:
+            case Word::OtherStyle:
+            case Word::StyleBase:
                 return;
         }
     }

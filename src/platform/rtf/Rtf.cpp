@@ -97,9 +97,7 @@ QTextBlockFormat blockFormatOf(const ParaProps& props) {
             f.setAlignment(Qt::AlignJustify);
             break;
     }
-    if (props.firstIndent != 0) {
-        f.setTextIndent(props.firstIndent / kTwipsPerPixel);
-    }
+    setFirstLineOffset(f, props.firstIndent / kTwipsPerPixel, props.bullet);
     if (props.leftIndent != 0) {
         f.setLeftMargin(props.leftIndent / kTwipsPerPixel);
     }
@@ -107,6 +105,26 @@ QTextBlockFormat blockFormatOf(const ParaProps& props) {
         f.setRightMargin(props.rightIndent / kTwipsPerPixel);
     }
     return f;
+}
+
+qreal firstLineOffset(const QTextBlockFormat& format, bool bullet) {
+    const qreal mark = bullet ? format.doubleProperty(kMarkOffset) : 0;
+    return format.textIndent() + mark;
+}
+
+// Qt lays a paragraph's first line out at its text indent and draws the bullet left of it: a
+// mark that hangs left of the text leaves the first line where the other lines start.
+void setFirstLineOffset(QTextBlockFormat& format, qreal pixels, bool bullet) {
+    const bool hangs = bullet && pixels < 0;
+    if (hangs) {
+        format.setProperty(kMarkOffset, pixels);
+    } else {
+        format.clearProperty(kMarkOffset);
+    }
+    const qreal indent = hangs ? 0 : pixels;
+    if (indent != 0 || format.hasProperty(QTextFormat::TextIndent)) {
+        format.setTextIndent(indent);
+    }
 }
 
 namespace {

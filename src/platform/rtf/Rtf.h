@@ -8,7 +8,9 @@
 // - colour: the foreground brush; no foreground property at all is the automatic colour;
 // - indents: textIndent is \fi, leftMargin plus the block's and its list's indent levels is
 //   \li, rightMargin is \ri, all in layout pixels at 96 per inch (15 twips each);
-// - bullets: a block in a QTextList (any list is written as bullets);
+// - bullets: a block in a QTextList (any list is written as bullets); a bullet paragraph whose
+//   \fi is below 0 starts its text at \li, its mark in the room left of it: its textIndent is
+//   0 and kMarkOffset holds the \fi (firstLineOffset and setFirstLineOffset keep both);
 // - a line break inside a paragraph is QChar::LineSeparator;
 // - pictures: a QTextImageFormat whose kPictureBytes / kPictureKind properties carry the PNG
 //   or JPEG file bytes; without them, the image resource of its name (encoded bytes, QImage
@@ -69,5 +71,13 @@ inline constexpr char kPictureScheme[] = "qb-picture";
 
 // Layout pixels (96 per inch) and twips.
 inline constexpr double kTwipsPerPixel = 15.0;
+
+// The block format property of a bullet paragraph's \fi when it is below 0, in layout pixels.
+inline constexpr int kMarkOffset = QTextFormat::UserProperty + 0x53;
+
+// The first line's offset from the paragraph's other lines (\fi), in layout pixels, of a
+// paragraph with a bullet mark or without one.
+qreal firstLineOffset(const QTextBlockFormat& format, bool bullet);
+void setFirstLineOffset(QTextBlockFormat& format, qreal pixels, bool bullet);
 
 }  // namespace qb::rtf

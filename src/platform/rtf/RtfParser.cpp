@@ -19,7 +19,7 @@ namespace {
 constexpr int kMaxIndent = 31680;  // 22 inches, the largest indent word processors allow
 constexpr int kMaxHalfPoints = 3276;
 
-enum class Dest { Text, FontTable, ColorTable, Picture, ListText, Pn };
+enum class Dest { Text, FontTable, ColorTable, Picture, ListText, Pn, StyleSheet, Style };
 
 struct Group {
     Dest dest = Dest::Text;
@@ -33,6 +33,7 @@ struct Group {
     int halfPoints = 24;
     int colour = -1;  // -1: automatic; else an index into the colour table
     ParaProps para;
+    int style = 0;  // the paragraph's (\s)
     bool pnBullet = false;
 
     void plain() {
@@ -43,11 +44,94 @@ struct Group {
     }
 };
 
+// The character formats that a style gives; those it leaves out come from the style it is
+// based on.
+struct Style {
+    enum Given : unsigned {
+        Bold = 1,
+        Italic = 2,
+        Underline = 4,
+        Strike = 8,
+        Face = 16,
+        Size = 32,
+        Colour = 64,
+        All = 127,
+    };
+
+    Group formats;
+    unsigned given = 0;
+    int basedOn = -1;
+};
+
+// Which formats of a style a word gives.
+unsigned givenBy(Word word) {
+    switch (word) {
+        case Word::Bold:
+            return Style::Bold;
+        case Word::Italic:
+            return Style::Italic;
+        case Word::Underline:
+        case Word::UnderlineNone:
+            return Style::Underline;
+        case Word::Strike:
+            return Style::Strike;
+        case Word::Font:
+            return Style::Face;
+        case Word::FontSize:
+            return Style::Size;
+        case Word::Colour:
+            return Style::Colour;
+        case Word::Plain:
+            return Style::All;
+        default:
+            return 0;
+    }
+}
+
+void takeFormats(Group& to, const Group& from, unsigned formats) {
+    if (formats & Style::Bold) {
+        to.bold = from.bold;
+    }
+    if (formats & Style::Italic) {
+        to.italic = from.italic;
+    }
+    if (formats & Style::Underline) {
+        to.underline = from.underline;
+    }
+    if (formats & Style::Strike) {
+        to.strike = from.strike;
+    }
+    if (formats & Style::Face) {
+        to.font = from.font;
+    }
+    if (formats & Style::Size) {
+        to.halfPoints = from.halfPoints;
+    }
+    if (formats & Style::Colour) {
+        to.colour = from.colour;
+    }
+}
+
 struct Font {
     QString name;
     int charset = -1;
     int codePage = 0;
 };
+
+// The words after which a group's text goes elsewhere.
+bool startsDestination(Word word) {
+    switch (word) {
+        case Word::FontTable:
+        case Word::ColorTable:
+        case Word::Pict:
+        case Word::PnText:
+        case Word::ListText:
+        case Word::Pn:
+            return true;
+        default:
+            return false;
+    }
+}
 
 bool isPrintableAscii(const char* bytes, qsizetype count) {
     return std::all_of(bytes, bytes + count, [](char c) { return c >= 0x20 && c < 0x7F; });
@@ -87,6 +171,7 @@ class Parser : public Lexer<Parser> {
     void appendUnits(QStringView units);
     void appendChar(char32_t c);
     void appendUtf16(char16_t c);
+    void endHalfPair();
     void flushBytes();
     void flushText();
     void endRun();
@@ -102,6 +187,9 @@ class Parser : public Lexer<Parser> {
     void endColourEntry();
     void emitPicture();
     void endListText();
+    void beginStyle();
+    void endStyle();
+    void applyStyle(int number);
 
     Sink& sink_;
     bool wantFormats_;
@@ -122,6 +210,10 @@ class Parser : public Lexer<Parser> {
     // colour table entry being read
     int red_ = 0, green_ = 0, blue_ = 0;
     bool colourGiven_ = false;
+    // the styles of the style sheet by number, and the entry being read
+    std::map<int, Style> styles_;
+    Style style_;
+    std::optional<int> styleNumber_;
 
     // bytes waiting for their code page, and where their characters go
     QByteArray bytes_;
@@ -154,12 +246,18 @@ void Parser::openGroup() {
     Group next = state();
     next.pnBullet = false;
     stack_.push_back(next);
+    if (next.dest == Dest::StyleSheet) {
+        beginStyle();
+    }
 }
 
 void Parser::closeGroup() {
     flushBytes();
     skip_ = 0;
     const Dest dest = state().dest;
+    if (stack_.size() >= 2 && stack_[stack_.size() - 2].dest != dest) {
+        endHalfPair();
+    }
     switch (dest) {
         case Dest::FontTable:
             if (!font_.name.isEmpty() || fontEntry_ != INT_MIN) {
@@ -174,6 +272,11 @@ void Parser::closeGroup() {
         case Dest::ListText:
             if (stack_.size() >= 2 && stack_[stack_.size() - 2].dest != Dest::ListText) {
                 endListText();
+            }
+            break;
+        case Dest::Style:
+            if (stack_.size() >= 2 && stack_[stack_.size() - 2].dest == Dest::StyleSheet) {
+                endStyle();
             }
             break;
         default:
@@ -253,8 +356,14 @@ void Parser::controlWord(const WordInfo& found, const ControlWord& read) {
     }
 
     flushBytes();
+    if (startsDestination(word)) {
+        endHalfPair();
+    }
     endRun();
     skip_ = 0;
+    if (g.dest == Dest::Style) {
+        style_.given |= givenBy(word);
+    }
     switch (word) {
         case Word::FontTable:
             g.dest = Dest::FontTable;
@@ -289,6 +398,30 @@ void Parser::controlWord(const WordInfo& found, const ControlWord& read) {
             break;
         case Word::ShpPict:
             break;  // its \pict is the picture itself
+        case Word::StyleSheet:
+            g.dest = Dest::StyleSheet;
+            break;
+        case Word::ParagraphStyle:
+        case Word::CharacterStyle:
+            if (g.dest == Dest::Style) {
+                styleNumber_ = value;
+            } else if (g.dest == Dest::Text || g.dest == Dest::ListText) {
+                if (word == Word::ParagraphStyle) {
+                    g.style = value;
+                }
+                applyStyle(value);
+            }
+            break;
+        case Word::OtherStyle:
+            if (g.dest == Dest::Style) {
+                styleNumber_.reset();
+            }
+            break;
+        case Word::StyleBase:
+            if (g.dest == Dest::Style) {
+                style_.basedOn = value;
+            }
+            break;
         case Word::SkipDest:
             skipGroup();
             break;
@@ -309,6 +442,9 @@ void Parser::controlWord(const WordInfo& found, const ControlWord& read) {
             break;
         case Word::Plain:
             g.plain();
+            if (g.dest != Dest::Style) {
+                applyStyle(g.style);
+            }
             break;
         case Word::Font:
             if (g.dest == Dest::FontTable) {
@@ -331,6 +467,7 @@ void Parser::controlWord(const WordInfo& found, const ControlWord& read) {
             break;
         case Word::Pard:
             g.para = {};
+            g.style = 0;
             break;
         case Word::RightToLeft:
             g.para.rightToLeft = true;
@@ -536,10 +673,10 @@ void Parser::addBytes(const char* bytes, qsizetype count, bool ascii) {
         flushBytes();
     }
     const Dest d = state().dest;
+    endHalfPair();
     if (d == Dest::Text) {
         beginContent();
     }
-    highSurrogate_ = 0;
     bytesCodePage_ = cp;
     if (ascii && bytes_.isEmpty() && d != Dest::FontTable && decoder(cp).keepsAscii()) {
         // Plain English text, the bulk of a diary, needs no decoding.
@@ -675,11 +812,11 @@ void Parser::appendUnits(QStringView units) {
             ++j;
         }
         if (j > i) {
+            endHalfPair();
             if (d == Dest::Text) {
                 beginContent();
             }
             out.append(QStringView(u + i, j - i));
-            highSurrogate_ = 0;
             i = j;
         }
         if (i < n) {
@@ -694,11 +831,11 @@ void Parser::appendChar(char32_t c) {
         appendUtf16(QChar::lowSurrogate(c));
         return;
     }
-    highSurrogate_ = 0;
     appendUtf16(static_cast<char16_t>(c));
 }
 
-// Takes one UTF-16 unit; a surrogate pair arrives in two calls, and a half pair is dropped.
+// Takes one UTF-16 unit; a surrogate pair arrives in two calls. Half a pair is no character:
+// it shows as U+FFFD, as other readers show it, and never as a lone surrogate in the page.
 void Parser::appendUtf16(char16_t c) {
     const Dest d = state().dest;
     if (d != Dest::Text && d != Dest::ListText && d != Dest::FontTable) {
@@ -707,15 +844,8 @@ void Parser::appendUtf16(char16_t c) {
     if (d != Dest::FontTable && state().hidden) {
         return;
     }
-    if (QChar::isHighSurrogate(c)) {
-        highSurrogate_ = c;
-        return;
-    }
     QString& out = d == Dest::Text ? text_ : d == Dest::ListText ? listText_ : font_.name;
-    if (QChar::isLowSurrogate(c)) {
-        if (highSurrogate_ == 0) {
-            return;
-        }
+    if (QChar::isLowSurrogate(c) && highSurrogate_ != 0) {
         if (d == Dest::Text) {
             beginContent();
         }
@@ -724,7 +854,14 @@ void Parser::appendUtf16(char16_t c) {
         highSurrogate_ = 0;
         return;
     }
-    highSurrogate_ = 0;
+    endHalfPair();
+    if (QChar::isHighSurrogate(c)) {
+        highSurrogate_ = c;
+        return;
+    }
+    if (QChar::isLowSurrogate(c)) {
+        c = QChar::ReplacementCharacter;
+    }
     if (!isTextCharacter(c) && c != QChar::LineSeparator) {
         return;
     }
@@ -732,6 +869,14 @@ void Parser::appendUtf16(char16_t c) {
         beginContent();
     }
     out.append(QChar(c));
+}
+
+// A high surrogate that no low one followed, where something else comes.
+void Parser::endHalfPair() {
+    if (highSurrogate_ != 0) {
+        highSurrogate_ = 0;
+        appendUtf16(QChar::ReplacementCharacter);
+    }
 }
 
 void Parser::beginContent() {
@@ -786,6 +931,7 @@ CharProps Parser::resolved() {
 }
 
 void Parser::paragraphMark() {
+    endHalfPair();
     flushText();
     if (closed_) {
         sink_.startParagraph();
@@ -800,6 +946,7 @@ void Parser::paragraphMark() {
 
 void Parser::finish() {
     flushBytes();
+    endHalfPair();
     flushText();
     if (!closed_ && !empty_) {
         ParaProps para = state().para;
@@ -859,6 +1006,42 @@ void Parser::endListText() {
         flushText();
     }
     listText_.clear();
+}
+
+// An entry of the style sheet: a style of paragraphs (style 0 unless it says otherwise) or of
+// characters; its formats start from none.
+void Parser::beginStyle() {
+    Group& g = state();
+    g.dest = Dest::Style;
+    g.plain();
+    style_ = {};
+    styleNumber_ = 0;
+}
+
+void Parser::endStyle() {
+    if (styleNumber_) {
+        style_.formats = state();
+        styles_.insert_or_assign(*styleNumber_, style_);
+    }
+    styleNumber_.reset();
+}
+
+// The formats a style gives, and those of the styles it is based on, replace the current ones;
+// the formats none of them gives stay.
+void Parser::applyStyle(int number) {
+    Group& g = state();
+    unsigned wanted = Style::All;
+    // A chain of bases is short; a bound keeps a circle of them from running on.
+    for (int depth = 0; depth < 16 && wanted != 0; ++depth) {
+        const auto found = styles_.find(number);
+        if (found == styles_.end()) {
+            return;
+        }
+        const Style& style = found->second;
+        takeFormats(g, style.formats, style.given & wanted);
+        wanted &= ~style.given;
+        number = style.basedOn;
+    }
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ enum class Word {
     ListText,
     Pn,
     ShpPict,
+    StyleSheet,
     SkipDest,
     // character format
     Bold,
@@ -82,6 +83,11 @@ enum class Word {
     PicScaleY,
     // bullets
     PnBullet,
+    // styles
+    ParagraphStyle,
+    CharacterStyle,
+    OtherStyle,  // a style of sections or tables
+    StyleBase,
 };
 
 struct WordInfo {
@@ -151,8 +157,8 @@ constexpr WordTable makeWordTable() {
     add("listtext", Word::ListText);
     add("pn", Word::Pn);
     add("shppict", Word::ShpPict);
-    for (std::string_view name : {"stylesheet",
-                                  "info",
+    add("stylesheet", Word::StyleSheet);
+    for (std::string_view name : {"info",
                                   "header",
                                   "headerl",
                                   "headerr",
@@ -288,6 +294,11 @@ constexpr WordTable makeWordTable() {
     add("picscalex", Word::PicScaleX);
     add("picscaley", Word::PicScaleY);
     add("pnlvlblt", Word::PnBullet);
+    add("s", Word::ParagraphStyle);
+    add("cs", Word::CharacterStyle);
+    add("ds", Word::OtherStyle);
+    add("ts", Word::OtherStyle);
+    add("sbasedon", Word::StyleBase);
     return t;
 }
 

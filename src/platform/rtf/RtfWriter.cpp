@@ -418,7 +418,7 @@ ParaProps Writer::paraOf(const QTextBlockFormat& f, std::optional<double> listIn
     auto twips = [](double px) {
         return std::clamp(static_cast<int>(std::lround(px * kTwipsPerPixel)), -31680, 31680);
     };
-    p.firstIndent = twips(f.textIndent());
+    p.firstIndent = twips(firstLineOffset(f, p.bullet));
     p.leftIndent = twips(f.leftMargin() + levels * indentWidth_);
     p.rightIndent = twips(f.rightMargin());
     return p;
