@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kMaxIndent = 31680;  // 22 inches, the largest indent word processors allow
 constexpr int kMaxHalfPoints = 3276;
+constexpr int kMaxCellRight = kMaxIndent * (kMaxCells + 1);
 
 enum class Dest { Text, FontTable, ColorTable, Picture, ListText, Pn };
 
@@ -29,14 +30,17 @@ struct Group {
     bool underline = false;
     bool strike = false;
     bool hidden = false;
+    Vertical vertical = Vertical::Normal;
     int font = -1;  // -1: the default font
     int halfPoints = 24;
     int colour = -1;  // -1: automatic; else an index into the colour table
     ParaProps para;
     bool pnBullet = false;
+    bool footnote = false;  // the group holds a footnote's content
 
     void plain() {
         bold = italic = underline = strike = hidden = false;
+        vertical = Vertical::Normal;
         font = -1;
         halfPoints = 24;
         colour = -1;
@@ -57,7 +61,7 @@ class Parser : public Lexer<Parser> {
   public:
     Parser(const QByteArray& data, Sink& sink, bool wantFormats)
         : Lexer(data.constData(), data.constData() + data.size()),
-          sink_(sink),
+          sink_(&sink),
           wantFormats_(wantFormats) {
         stack_.emplace_back();  // outside the document's group
     }
@@ -92,6 +96,16 @@ class Parser : public Lexer<Parser> {
     void endRun();
     void beginContent();
     void paragraphMark();
+    void openParagraph();
+    void endParagraph();
+    void cellMark();
+    void rowMark();
+    void endRow();
+    void footnoteMark();
+    void beginFootnote();
+    void endFootnote();
+    void endText();
+    void takeHiddenness();
     void finish();
 
     int codePageNow();
@@ -103,7 +117,7 @@ class Parser : public Lexer<Parser> {
     void emitPicture();
     void endListText();
 
-    Sink& sink_;
+    Sink* sink_;  // of the footnote being read, else of the text
     bool wantFormats_;
 
     std::vector<Group> stack_;
@@ -128,9 +142,10 @@ class Parser : public Lexer<Parser> {
     int bytesCodePage_ = 0;
     std::map<int, std::unique_ptr<CodePageDecoder>> decoders_;
     CodePageDecoder* lastDecoder_ = nullptr;
-    QString decoded_;   // kept between flushes so that its buffer is reused
-    QString text_;      // text of the current run
-    QString listText_;  // a \pntext or \listtext copy of a bullet or number
+    QString decoded_;         // kept between flushes so that its buffer is reused
+    QString text_;            // text of the current run
+    bool runHidden_ = false;  // the run is hidden text
+    QString listText_;        // a \pntext or \listtext copy of a bullet or number
     char16_t highSurrogate_ = 0;
     int skip_ = 0;  // characters still to skip after \uN
 
@@ -140,6 +155,18 @@ class Parser : public Lexer<Parser> {
     bool closed_ = false;      // the last paragraph has been ended by a mark
     bool empty_ = true;        // the current paragraph has no content yet
     bool listBullet_ = false;  // a bullet copy was met in the current paragraph
+
+    bool cellOpen_ = false;        // a table cell has begun and its \cell has not come
+    bool rowOpen_ = false;         // a table row has cells and its \row has not come
+    std::vector<int> cellRights_;  // of the row being defined
+
+    // While a footnote is read: where the text around it stands.
+    struct Outside {
+        Sink* sink;
+        bool closed, empty, listBullet, cellOpen, rowOpen;
+    };
+    std::optional<Outside> outside_;
+    int footnotes_ = 0;  // begun so far
 };
 
 void Parser::run() {
@@ -153,6 +180,7 @@ void Parser::openGroup() {
     skip_ = 0;
     Group next = state();
     next.pnBullet = false;
+    next.footnote = false;
     stack_.push_back(next);
 }
 
@@ -179,6 +207,9 @@ void Parser::closeGroup() {
         default:
             break;
     }
+    if (state().footnote) {
+        endFootnote();
+    }
     endRun();
     const bool bullet = dest == Dest::Pn && state().pnBullet;
     stack_.pop_back();
@@ -188,6 +219,9 @@ void Parser::closeGroup() {
 }
 
 void Parser::groupSkipped() {
+    if (state().footnote) {
+        endFootnote();
+    }
     stack_.pop_back();
 }
 
@@ -289,6 +323,18 @@ void Parser::controlWord(const WordInfo& found, const ControlWord& read) {
             break;
         case Word::ShpPict:
             break;  // its \pict is the picture itself
+        case Word::Footnote:
+            if (g.dest == Dest::Text && !outside_) {
+                beginFootnote();
+            } else {
+                skipGroup();
+            }
+            break;
+        case Word::FootnoteMark:
+            if (g.dest == Dest::Text && !g.hidden) {
+                footnoteMark();
+            }
+            break;
         case Word::SkipDest:
             skipGroup();
             break;
@@ -329,6 +375,24 @@ void Parser::controlWord(const WordInfo& found, const ControlWord& read) {
         case Word::Hidden:
             g.hidden = on;
             break;
+        case Word::Super:
+            g.vertical = Vertical::Super;
+            break;
+        case Word::Sub:
+            g.vertical = Vertical::Sub;
+            break;
+        case Word::NoSuperSub:
+            g.vertical = Vertical::Normal;
+            break;
+        case Word::Up:
+        case Word::Down:
+            // Raised or lowered by half points: shown and kept as super- or subscript.
+            if (hasParam && param == 0) {
+                g.vertical = Vertical::Normal;
+            } else {
+                g.vertical = (word == Word::Up) == (param >= 0) ? Vertical::Super : Vertical::Sub;
+            }
+            break;
         case Word::Pard:
             g.para = {};
             break;
@@ -367,6 +431,27 @@ void Parser::controlWord(const WordInfo& found, const ControlWord& read) {
         case Word::SoftPar:
             if (g.dest == Dest::Text && !closed_ && !empty_) {
                 paragraphMark();
+            }
+            break;
+        case Word::RowDefaults:
+            cellRights_.clear();
+            break;
+        case Word::CellRight:
+            if (cellRights_.size() < size_t{kMaxCells}) {
+                cellRights_.push_back(clampInt(param, -kMaxCellRight, kMaxCellRight));
+            }
+            break;
+        case Word::InTable:
+            g.para.inTable = true;
+            break;
+        case Word::Cell:
+            if (g.dest == Dest::Text) {
+                cellMark();
+            }
+            break;
+        case Word::Row:
+            if (g.dest == Dest::Text) {
+                rowMark();
             }
             break;
         case Word::Ansi:
@@ -522,7 +607,7 @@ void Parser::addByte(unsigned char b) {
     if (d != Dest::Text && d != Dest::ListText && d != Dest::FontTable) {
         return;
     }
-    if (d != Dest::FontTable && state().hidden) {
+    if (d == Dest::ListText && state().hidden) {
         return;
     }
     const char c = static_cast<char>(b);
@@ -537,6 +622,7 @@ void Parser::addBytes(const char* bytes, qsizetype count, bool ascii) {
     }
     const Dest d = state().dest;
     if (d == Dest::Text) {
+        takeHiddenness();
         beginContent();
     }
     highSurrogate_ = 0;
@@ -544,8 +630,8 @@ void Parser::addBytes(const char* bytes, qsizetype count, bool ascii) {
     if (ascii && bytes_.isEmpty() && d != Dest::FontTable && decoder(cp).keepsAscii()) {
         // Plain English text, the bulk of a diary, needs no decoding.
         QString* out = d == Dest::ListText ? &listText_ : &text_;
-        if (d == Dest::Text && text_.isEmpty()) {
-            if (QString* direct = sink_.plainText()) {
+        if (d == Dest::Text && text_.isEmpty() && !runHidden_) {
+            if (QString* direct = sink_->plainText()) {
                 out = direct;
             }
         }
@@ -564,7 +650,7 @@ const char* Parser::text(const char* begin, const char* end) {
         plainByte(static_cast<unsigned char>(*begin));
         return begin + 1;
     }
-    const bool keep = !state().hidden;
+    const bool keep = d == Dest::Text || !state().hidden;
     const char* at = begin;
     while (at < end) {
         ByteClass kind = byteClass(*at);
@@ -656,8 +742,11 @@ void Parser::appendUnits(QStringView units) {
     if (d != Dest::Text && d != Dest::ListText && d != Dest::FontTable) {
         return;
     }
-    if (d != Dest::FontTable && state().hidden) {
+    if (d == Dest::ListText && state().hidden) {
         return;
+    }
+    if (d == Dest::Text) {
+        takeHiddenness();
     }
     QString& out = d == Dest::Text ? text_ : d == Dest::ListText ? listText_ : font_.name;
     const auto ordinary = [](char16_t c) {
@@ -704,8 +793,11 @@ void Parser::appendUtf16(char16_t c) {
     if (d != Dest::Text && d != Dest::ListText && d != Dest::FontTable) {
         return;
     }
-    if (d != Dest::FontTable && state().hidden) {
+    if (d == Dest::ListText && state().hidden) {
         return;
+    }
+    if (d == Dest::Text) {
+        takeHiddenness();
     }
     if (QChar::isHighSurrogate(c)) {
         highSurrogate_ = c;
@@ -735,18 +827,46 @@ void Parser::appendUtf16(char16_t c) {
 }
 
 void Parser::beginContent() {
-    if (closed_) {
-        flushText();
-        sink_.startParagraph();
-        closed_ = false;
+    if (empty_) {
+        openParagraph();
     }
     empty_ = false;
+}
+
+// Announces the paragraph whose content or mark comes next. The first paragraph of a table cell
+// opens the cell; a paragraph outside the table ends a row that its \row did not end.
+void Parser::openParagraph() {
+    const bool inTable = state().para.inTable;
+    if (rowOpen_ && !cellOpen_ && !inTable) {
+        endRow();
+    }
+    if (inTable && !cellOpen_) {
+        flushText();
+        sink_->startCell();
+        cellOpen_ = rowOpen_ = true;
+        closed_ = false;
+        return;
+    }
+    if (closed_) {
+        flushText();
+        sink_->startParagraph();
+        closed_ = false;
+    }
+}
+
+// A run of text is hidden throughout or shown throughout.
+void Parser::takeHiddenness() {
+    if (state().hidden != runHidden_) {
+        flushText();
+        runHidden_ = state().hidden;
+    }
 }
 
 // Where the format may change, the text so far is handed over in its own format; a sink that
 // takes no formats gets longer runs instead.
 void Parser::endRun() {
-    if (wantFormats_) {
+    // Hidden text ends its run there either way, so that it makes the same pieces for all.
+    if (wantFormats_ || runHidden_) {
         flushText();
     }
 }
@@ -755,7 +875,9 @@ void Parser::flushText() {
     if (text_.isEmpty()) {
         return;
     }
-    sink_.text(text_, resolved());
+    CharProps props = resolved();
+    props.hidden = runHidden_;
+    sink_->text(text_, props);
     text_.resize(0);  // keeps the buffer for the next run
 }
 
@@ -769,6 +891,7 @@ CharProps Parser::resolved() {
     props.italic = g.italic;
     props.underline = g.underline;
     props.strike = g.strike;
+    props.vertical = g.vertical;
     props.halfPoints = g.halfPoints;
     auto font = fonts_.constFind(g.font >= 0 ? g.font : defaultFont_);
     if (font == fonts_.constEnd()) {
@@ -787,25 +910,105 @@ CharProps Parser::resolved() {
 
 void Parser::paragraphMark() {
     flushText();
-    if (closed_) {
-        sink_.startParagraph();
+    if (empty_) {
+        openParagraph();
     }
+    endParagraph();
+}
+
+void Parser::endParagraph() {
     ParaProps para = state().para;
     para.bullet = para.bullet || listBullet_;
-    sink_.endParagraph(para, resolved(), closed_ || empty_);
+    sink_->endParagraph(para, resolved(), empty_);
     closed_ = true;
     empty_ = true;
     listBullet_ = false;
 }
 
-void Parser::finish() {
+// \cell ends a paragraph and the cell it is in (an empty one of a table paragraph opens the
+// cell first); outside a table cell it is a paragraph mark.
+void Parser::cellMark() {
+    paragraphMark();
+    cellOpen_ = false;
+}
+
+// \row ends the row; text after its last \cell is one more cell. Outside a table it ends a
+// paragraph that has content.
+void Parser::rowMark() {
+    if (!rowOpen_) {
+        if (!closed_ && !empty_) {
+            paragraphMark();
+        }
+        return;
+    }
+    flushText();
+    if (cellOpen_ && !empty_) {
+        cellMark();
+    }
+    endRow();
+}
+
+void Parser::endRow() {
+    flushText();
+    sink_->endRow(cellRights_);
+    rowOpen_ = cellOpen_ = false;
+    closed_ = true;
+    empty_ = true;
+}
+
+void Parser::footnoteMark() {
+    flushText();
+    beginContent();
+    sink_->footnoteMark(resolved(), outside_ ? footnotes_ : footnotes_ + 1);
+}
+
+// The rest of the group is a footnote's content: a text of its own, with its own paragraphs,
+// which the text around it takes as one piece where the footnote stands.
+void Parser::beginFootnote() {
+    flushText();
+    beginContent();
+    Group& g = state();
+    outside_ = Outside{sink_, closed_, empty_, listBullet_, cellOpen_, rowOpen_};
+    sink_ = &sink_->footnote(resolved());
+    closed_ = false;
+    empty_ = true;
+    listBullet_ = cellOpen_ = rowOpen_ = false;
+    g.para = {};
+    g.footnote = true;
+    ++footnotes_;
+}
+
+void Parser::endFootnote() {
+    endText();
+    state().footnote = false;
+    const Outside o = *outside_;
+    outside_.reset();
+    sink_ = o.sink;
+    closed_ = o.closed;
+    empty_ = o.empty;
+    listBullet_ = o.listBullet;
+    cellOpen_ = o.cellOpen;
+    rowOpen_ = o.rowOpen;
+    sink_->endFootnote();
+}
+
+// Ends the last paragraph, and the row, of the text being read.
+void Parser::endText() {
     flushBytes();
     flushText();
     if (!closed_ && !empty_) {
-        ParaProps para = state().para;
-        para.bullet = para.bullet || listBullet_;
-        sink_.endParagraph(para, resolved(), false);
+        endParagraph();
     }
+    if (rowOpen_) {
+        endRow();
+    }
+}
+
+void Parser::finish() {
+    if (outside_) {
+        endFootnote();
+    }
+    endText();
 }
 
 void Parser::endFontEntry() {
@@ -841,7 +1044,7 @@ void Parser::emitPicture() {
     flushText();
     beginContent();
     state().dest = saved;
-    sink_.picture(picture_);
+    sink_->picture(picture_);
     picture_ = {};
 }
 

@@ -26,6 +26,7 @@ enum class Word {
     Pn,
     ShpPict,
     SkipDest,
+    Footnote,
     // character format
     Bold,
     Italic,
@@ -37,6 +38,12 @@ enum class Word {
     FontSize,
     Colour,
     Hidden,
+    Super,
+    Sub,
+    NoSuperSub,
+    Up,
+    Down,
+    FootnoteMark,
     // paragraph format
     Pard,
     AlignLeft,
@@ -48,6 +55,12 @@ enum class Word {
     FirstIndent,
     LeftIndent,
     RightIndent,
+    // tables
+    RowDefaults,
+    CellRight,
+    InTable,
+    Cell,
+    Row,
     // breaks and characters
     Par,
     SoftPar,
@@ -151,6 +164,7 @@ constexpr WordTable makeWordTable() {
     add("listtext", Word::ListText);
     add("pn", Word::Pn);
     add("shppict", Word::ShpPict);
+    add("footnote", Word::Footnote);
     for (std::string_view name : {"stylesheet",
                                   "info",
                                   "header",
@@ -161,7 +175,6 @@ constexpr WordTable makeWordTable() {
                                   "footerl",
                                   "footerr",
                                   "footerf",
-                                  "footnote",
                                   "annotation",
                                   "fldinst",
                                   "nonshppict",
@@ -228,6 +241,12 @@ constexpr WordTable makeWordTable() {
     add("fs", Word::FontSize);
     add("cf", Word::Colour);
     add("v", Word::Hidden);
+    add("super", Word::Super);
+    add("sub", Word::Sub);
+    add("nosupersub", Word::NoSuperSub);
+    add("up", Word::Up);
+    add("dn", Word::Down);
+    add("chftn", Word::FootnoteMark);
     add("pard", Word::Pard);
     add("ql", Word::AlignLeft);
     add("qc", Word::AlignCenter);
@@ -240,9 +259,13 @@ constexpr WordTable makeWordTable() {
     add("li", Word::LeftIndent);
     add("ri", Word::RightIndent);
     add("par", Word::Par);
-    add("cell", Word::Par);
+    add("trowd", Word::RowDefaults);
+    add("cellx", Word::CellRight);
+    add("intbl", Word::InTable);
+    add("cell", Word::Cell);
+    add("row", Word::Row);
+    // A table inside a cell is read as paragraphs of that cell.
     add("nestcell", Word::Par);
-    add("row", Word::SoftPar);
     add("nestrow", Word::SoftPar);
     add("sect", Word::SoftPar);
     add("page", Word::SoftPar);
