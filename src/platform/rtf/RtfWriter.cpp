@@ -304,6 +304,13 @@ class ParagraphSink : public Sink {
     NullSink left_;  // footnotes
 };
 
+// A text that starts with a table has an empty paragraph before it, which reading the table
+// gives again: it is not written.
+bool standsBeforeTable(const QTextBlock& block) {
+    return block == block.document()->begin() && block.length() == 1 &&
+           QTextCursor(block.next()).currentTable() != nullptr;
+}
+
 class Writer {
   public:
     Writer(const QFont& defaultFont, qreal indentWidth, const QTextDocument* doc = nullptr)
@@ -607,11 +614,7 @@ void Writer::blocks(const QTextDocument& doc) {
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
         const QTextTable* table = tables ? QTextCursor(b).currentTable() : nullptr;
         if (table == nullptr) {
-            // A text that starts with a table has an empty paragraph before it, which reading
-            // the table gives again.
-            const bool beforeTable = tables && b == doc.begin() && b.length() == 1 &&
-                                     QTextCursor(b.next()).currentTable() != nullptr;
-            if (!beforeTable) {
+            if (!(tables && standsBeforeTable(b))) {
                 // unrtf takes the paragraph after a table for one more row unless it stands
                 // in a group.
                 block(b, false, "\\par", std::exchange(afterTable, false));
@@ -798,7 +801,10 @@ QByteArray Writer::finish() {
 }
 
 QByteArray Writer::run(const QTextDocument& doc) {
-    const QTextBlock first = doc.begin();
+    QTextBlock first = doc.begin();
+    if (standsBeforeTable(first)) {
+        first = first.next();
+    }
     QTextCharFormat firstFormat = first.charFormat();
     for (auto it = first.begin(); !it.atEnd(); ++it) {
         if (!it.fragment().charFormat().isImageFormat()) {

@@ -166,6 +166,10 @@ std::vector<KeepCase> keepCases() {
         {"a footnote of two paragraphs with its own mark",
          doc("a{\\super *}{\\footnote{\\super *} one\\par two\\par}b\\par"),
          {{QString::fromUtf16(u"a*\uFFFCb")}, {"*"}, {}, {}, {"* one\ntwo"}, {}, {}, {}}},
+        {"an empty paragraph of another face before a table that starts the text",
+         "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1 Courier;}}\\f1\\par\\trowd\\cellx900"
+         "\\intbl\\f0 A\\cell\\row\\pard b\\par}",
+         {{"", "A", "b"}, {}, {}, {}, {}, {}, {{"0,0 A"}}, {{900}}}},
         {"rows of different lengths, a cell of two paragraphs",
          doc("\\trowd\\cellx1000\\intbl A\\cell\\row\\trowd\\cellx500\\cellx900\\cellx2000\\intbl "
              "B\\cell C\\par C2\\cell D\\cell\\row\\pard after\\par"),
