@@ -231,6 +231,11 @@ class DocumentSink : public Sink {
             ++column_;
         } else if (column_ + 1 < kMaxCells && row_ < kRowsWidened) {
             take(1);
+            // Widening copies the width constraints wrongly (Qt 6.4); the row that widens the
+            // table gives new ones.
+            QTextTableFormat f = table_->format();
+            f.clearColumnWidthConstraints();
+            table_->setFormat(f);
             table_->appendColumns(1);
             ++column_;
             for (int row = 0; row < row_; ++row) {
