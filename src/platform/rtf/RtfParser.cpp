@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace qb::rtf {
@@ -164,6 +165,7 @@ class Parser : public Lexer<Parser> {
     struct Outside {
         Sink* sink;
         bool closed, empty, listBullet, cellOpen, rowOpen;
+        std::vector<int> cellRights;
     };
     std::optional<Outside> outside_;
     int footnotes_ = 0;  // begun so far
@@ -968,7 +970,9 @@ void Parser::beginFootnote() {
     flushText();
     beginContent();
     Group& g = state();
-    outside_ = Outside{sink_, closed_, empty_, listBullet_, cellOpen_, rowOpen_};
+    outside_ =
+        Outside{sink_, closed_, empty_, listBullet_, cellOpen_, rowOpen_, std::move(cellRights_)};
+    cellRights_.clear();
     sink_ = &sink_->footnote(resolved());
     closed_ = false;
     empty_ = true;
@@ -981,7 +985,7 @@ void Parser::beginFootnote() {
 void Parser::endFootnote() {
     endText();
     state().footnote = false;
-    const Outside o = *outside_;
+    Outside o = std::move(*outside_);
     outside_.reset();
     sink_ = o.sink;
     closed_ = o.closed;
@@ -989,6 +993,7 @@ void Parser::endFootnote() {
     listBullet_ = o.listBullet;
     cellOpen_ = o.cellOpen;
     rowOpen_ = o.rowOpen;
+    cellRights_ = std::move(o.cellRights);
     sink_->endFootnote();
 }
 

@@ -170,6 +170,17 @@ std::vector<KeepCase> keepCases() {
          "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1 Courier;}}\\f1\\par\\trowd\\cellx900"
          "\\intbl\\f0 A\\cell\\row\\pard b\\par}",
          {{"", "A", "b"}, {}, {}, {}, {}, {}, {{"0,0 A"}}, {{900}}}},
+        {"a footnote with a table of its own in a table's cell",
+         doc("\\trowd\\cellx1000\\cellx2000\\intbl A{\\footnote\\trowd\\cellx500\\intbl "
+             "n\\cell\\row}\\cell B\\cell\\row\\pard x\\par"),
+         {{"", QString::fromUtf16(u"A\uFFFC"), "B", "x"},
+          {},
+          {},
+          {},
+          {"\nn\n"},
+          {},
+          {{QString::fromUtf16(u"0,0 A\uFFFC"), "0,1 B"}},
+          {{1000, 1000}}}},
         {"rows of different lengths, a cell of two paragraphs",
          doc("\\trowd\\cellx1000\\intbl A\\cell\\row\\trowd\\cellx500\\cellx900\\cellx2000\\intbl "
              "B\\cell C\\par C2\\cell D\\cell\\row\\pard after\\par"),
