@@ -195,7 +195,8 @@ TEST_F(PrintTest, TablesFootnoteNumbersAndHiddenTextPrintAsShown) {
     edit.LoadRtf(
         "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Water{\\super\\chftn}"
         "{\\footnote\\pard{\\super\\chftn} Quietnote}{\\v Secretword} words\\par"
-        "\\trowd\\cellx2000\\cellx4000\\pard\\intbl Morning\\cell Rain\\cell\\row\\pard After\\par}");
+        "\\trowd\\cellx2000\\cellx4000\\pard\\intbl Morning\\cell Rain\\cell\\row\\pard "
+        "After\\par}");
     QPrinter printer(QPrinter::HighResolution);
     toPdf(printer, "kept.pdf");
     qb::RvSystem1Print(printer, *edit.document(), "Kept");
