@@ -230,19 +230,7 @@ class DocumentSink : public Sink {
         } else if (column_ + 1 < table_->columns()) {
             ++column_;
         } else if (column_ + 1 < kMaxCells && row_ < kRowsWidened) {
-            take(1);
-            // Widening copies the width constraints wrongly (Qt 6.4); the row that widens the
-            // table gives new ones.
-            QTextTableFormat f = table_->format();
-            f.clearColumnWidthConstraints();
-            table_->setFormat(f);
-            table_->appendColumns(1);
-            ++column_;
-            for (int row = 0; row < row_; ++row) {
-                const int from = table_->cellAt(row, column_ - 1).column();
-                table_->mergeCells(row, from, 1, column_ + 1 - from);
-            }
-            widened_ = true;
+            widen();
         } else {
             startParagraph();
             return;
@@ -309,6 +297,23 @@ class DocumentSink : public Sink {
         format.setObjectType(kind);
         format.setProperty(property, value);
         cursor_.insertText(QString(QChar::ObjectReplacementCharacter), format);
+    }
+
+    // One more column, for the current row's next cell.
+    void widen() {
+        take(1);
+        // Widening copies the width constraints wrongly (Qt 6.4); the row that widens the
+        // table gives new ones.
+        QTextTableFormat f = table_->format();
+        f.clearColumnWidthConstraints();
+        table_->setFormat(f);
+        table_->appendColumns(1);
+        ++column_;
+        for (int row = 0; row < row_; ++row) {
+            const int from = table_->cellAt(row, column_ - 1).column();
+            table_->mergeCells(row, from, 1, column_ + 1 - from);
+        }
+        widened_ = true;
     }
 
     static QTextTableFormat tableFormat() {
