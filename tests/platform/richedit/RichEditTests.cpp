@@ -534,6 +534,25 @@ TEST_F(RichEditTest, BulletsKeepTheLookOfTheirTextThroughSaveAndLoad) {
     EXPECT_EQ(other.grab().toImage(), edit.grab().toImage());
 }
 
+// A bullet takes the look of its paragraph's first text that shows, as the reader gives it: not
+// of hidden text or a footnote before it.
+TEST_F(RichEditTest, BulletsTakeTheLookOfTheFirstShownText) {
+    edit.LoadRtf(
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 DejaVu "
+        "Sans;}}\\f0\\fs20{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}"
+        "{\\v\\fs40 hidden}{\\footnote note}shown\\par}");
+    edit.selectAll();
+    edit.SelAttributes().setSize(14);
+    TRichEdit loaded;
+    loaded.LoadRtf(edit.SaveRtf());
+    for (const TRichEdit* page : {&edit, &loaded}) {
+        const QTextCharFormat f = page->document()->begin().charFormat();
+        EXPECT_EQ(f.objectType(), QTextFormat::NoObject);
+        EXPECT_EQ(f.fontPointSize(), 14);
+    }
+    EXPECT_EQ(edit.document()->begin().charFormat(), loaded.document()->begin().charFormat());
+}
+
 TEST_F(RichEditTest, LinesMatchTheParagraphsTheSearchReads) {
     fillPlain(QString("one") + QChar::LineSeparator + "two" + QChar::Nbsp + "x\n\nlast\n");
     const QByteArray rtf = edit.SaveRtf();
