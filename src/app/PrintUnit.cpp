@@ -19,6 +19,7 @@
 #include "app/MainUnit.h"
 #include "platform/core/Dialogs.h"
 #include "platform/richedit/RichEdit.h"
+#include "platform/richedit/RichEditMarks.h"
 #include "platform/ui/Components.h"
 
 namespace qb {
@@ -147,6 +148,7 @@ class PrintCopy {
                 block.layout()->setCacheEnabled(true);
             }
         }
+        richedit::drawFootnoteMarks(*doc_);
         doc_->documentLayout()->setPaintDevice(&reference_);
         // A picture taller than the body runs on over as many sheets as its height needs: the
         // layout gives a finite number of pages whatever it holds.

@@ -200,7 +200,8 @@ namespace {
 std::optional<QTextCharFormat> firstTextFormat(const QTextBlock& block) {
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextCharFormat f = it.fragment().charFormat();
-        if (!f.isImageFormat()) {
+        // Pictures, hidden text and footnotes are objects: their look is not the text's.
+        if (f.objectType() == QTextFormat::NoObject) {
             return f;
         }
     }

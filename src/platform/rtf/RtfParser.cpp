@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace qb::rtf {
@@ -18,6 +19,7 @@ namespace {
 
 constexpr int kMaxIndent = 31680;  // 22 inches, the largest indent word processors allow
 constexpr int kMaxHalfPoints = 3276;
+constexpr int kMaxCellRight = kMaxIndent * (kMaxCells + 1);
 
 enum class Dest { Text, FontTable, ColorTable, Picture, ListText, Pn, StyleSheet, Style };
 
@@ -29,15 +31,18 @@ struct Group {
     bool underline = false;
     bool strike = false;
     bool hidden = false;
+    Vertical vertical = Vertical::Normal;
     int font = -1;  // -1: the default font
     int halfPoints = 24;
     int colour = -1;  // -1: automatic; else an index into the colour table
     ParaProps para;
     int style = 0;  // the paragraph's (\s)
     bool pnBullet = false;
+    bool footnote = false;  // the group holds a footnote's content
 
     void plain() {
         bold = italic = underline = strike = hidden = false;
+        vertical = Vertical::Normal;
         font = -1;
         halfPoints = 24;
         colour = -1;
@@ -141,7 +146,7 @@ class Parser : public Lexer<Parser> {
   public:
     Parser(const QByteArray& data, Sink& sink, bool wantFormats)
         : Lexer(data.constData(), data.constData() + data.size()),
-          sink_(sink),
+          sink_(&sink),
           wantFormats_(wantFormats) {
         stack_.emplace_back();  // outside the document's group
     }
@@ -177,6 +182,16 @@ class Parser : public Lexer<Parser> {
     void endRun();
     void beginContent();
     void paragraphMark();
+    void openParagraph();
+    void endParagraph();
+    void cellMark();
+    void rowMark();
+    void endRow();
+    void footnoteMark();
+    void beginFootnote();
+    void endFootnote();
+    void endText();
+    void takeHiddenness();
     void finish();
 
     int codePageNow();
@@ -191,7 +206,7 @@ class Parser : public Lexer<Parser> {
     void endStyle();
     void applyStyle(int number);
 
-    Sink& sink_;
+    Sink* sink_;  // of the footnote being read, else of the text
     bool wantFormats_;
 
     std::vector<Group> stack_;
@@ -220,9 +235,10 @@ class Parser : public Lexer<Parser> {
     int bytesCodePage_ = 0;
     std::map<int, std::unique_ptr<CodePageDecoder>> decoders_;
     CodePageDecoder* lastDecoder_ = nullptr;
-    QString decoded_;   // kept between flushes so that its buffer is reused
-    QString text_;      // text of the current run
-    QString listText_;  // a \pntext or \listtext copy of a bullet or number
+    QString decoded_;         // kept between flushes so that its buffer is reused
+    QString text_;            // text of the current run
+    bool runHidden_ = false;  // the run is hidden text
+    QString listText_;        // a \pntext or \listtext copy of a bullet or number
     char16_t highSurrogate_ = 0;
     int skip_ = 0;  // characters still to skip after \uN
 
@@ -232,6 +248,19 @@ class Parser : public Lexer<Parser> {
     bool closed_ = false;      // the last paragraph has been ended by a mark
     bool empty_ = true;        // the current paragraph has no content yet
     bool listBullet_ = false;  // a bullet copy was met in the current paragraph
+
+    bool cellOpen_ = false;        // a table cell has begun and its \cell has not come
+    bool rowOpen_ = false;         // a table row has cells and its \row has not come
+    std::vector<int> cellRights_;  // of the row being defined
+
+    // While a footnote is read: where the text around it stands.
+    struct Outside {
+        Sink* sink;
+        bool closed, empty, listBullet, cellOpen, rowOpen;
+        std::vector<int> cellRights;
+    };
+    std::optional<Outside> outside_;
+    int footnotes_ = 0;  // begun so far
 };
 
 void Parser::run() {
@@ -245,6 +274,7 @@ void Parser::openGroup() {
     skip_ = 0;
     Group next = state();
     next.pnBullet = false;
+    next.footnote = false;
     stack_.push_back(next);
     if (next.dest == Dest::StyleSheet) {
         beginStyle();
@@ -282,6 +312,9 @@ void Parser::closeGroup() {
         default:
             break;
     }
+    if (state().footnote) {
+        endFootnote();
+    }
     endRun();
     const bool bullet = dest == Dest::Pn && state().pnBullet;
     stack_.pop_back();
@@ -291,6 +324,9 @@ void Parser::closeGroup() {
 }
 
 void Parser::groupSkipped() {
+    if (state().footnote) {
+        endFootnote();
+    }
     stack_.pop_back();
 }
 
@@ -422,6 +458,18 @@ void Parser::controlWord(const WordInfo& found, const ControlWord& read) {
                 style_.basedOn = value;
             }
             break;
+        case Word::Footnote:
+            if (g.dest == Dest::Text && !outside_) {
+                beginFootnote();
+            } else {
+                skipGroup();
+            }
+            break;
+        case Word::FootnoteMark:
+            if (g.dest == Dest::Text && !g.hidden) {
+                footnoteMark();
+            }
+            break;
         case Word::SkipDest:
             skipGroup();
             break;
@@ -465,6 +513,24 @@ void Parser::controlWord(const WordInfo& found, const ControlWord& read) {
         case Word::Hidden:
             g.hidden = on;
             break;
+        case Word::Super:
+            g.vertical = Vertical::Super;
+            break;
+        case Word::Sub:
+            g.vertical = Vertical::Sub;
+            break;
+        case Word::NoSuperSub:
+            g.vertical = Vertical::Normal;
+            break;
+        case Word::Up:
+        case Word::Down:
+            // Raised or lowered by half points: shown and kept as super- or subscript.
+            if (hasParam && param == 0) {
+                g.vertical = Vertical::Normal;
+            } else {
+                g.vertical = (word == Word::Up) == (param >= 0) ? Vertical::Super : Vertical::Sub;
+            }
+            break;
         case Word::Pard:
             g.para = {};
             g.style = 0;
@@ -504,6 +570,27 @@ void Parser::controlWord(const WordInfo& found, const ControlWord& read) {
         case Word::SoftPar:
             if (g.dest == Dest::Text && !closed_ && !empty_) {
                 paragraphMark();
+            }
+            break;
+        case Word::RowDefaults:
+            cellRights_.clear();
+            break;
+        case Word::CellRight:
+            if (cellRights_.size() < size_t{kMaxCells}) {
+                cellRights_.push_back(clampInt(param, -kMaxCellRight, kMaxCellRight));
+            }
+            break;
+        case Word::InTable:
+            g.para.inTable = true;
+            break;
+        case Word::Cell:
+            if (g.dest == Dest::Text) {
+                cellMark();
+            }
+            break;
+        case Word::Row:
+            if (g.dest == Dest::Text) {
+                rowMark();
             }
             break;
         case Word::Ansi:
@@ -659,7 +746,7 @@ void Parser::addByte(unsigned char b) {
     if (d != Dest::Text && d != Dest::ListText && d != Dest::FontTable) {
         return;
     }
-    if (d != Dest::FontTable && state().hidden) {
+    if (d == Dest::ListText && state().hidden) {
         return;
     }
     const char c = static_cast<char>(b);
@@ -675,14 +762,15 @@ void Parser::addBytes(const char* bytes, qsizetype count, bool ascii) {
     const Dest d = state().dest;
     endHalfPair();
     if (d == Dest::Text) {
+        takeHiddenness();
         beginContent();
     }
     bytesCodePage_ = cp;
     if (ascii && bytes_.isEmpty() && d != Dest::FontTable && decoder(cp).keepsAscii()) {
         // Plain English text, the bulk of a diary, needs no decoding.
         QString* out = d == Dest::ListText ? &listText_ : &text_;
-        if (d == Dest::Text && text_.isEmpty()) {
-            if (QString* direct = sink_.plainText()) {
+        if (d == Dest::Text && text_.isEmpty() && !runHidden_) {
+            if (QString* direct = sink_->plainText()) {
                 out = direct;
             }
         }
@@ -701,7 +789,7 @@ const char* Parser::text(const char* begin, const char* end) {
         plainByte(static_cast<unsigned char>(*begin));
         return begin + 1;
     }
-    const bool keep = !state().hidden;
+    const bool keep = d == Dest::Text || !state().hidden;
     const char* at = begin;
     while (at < end) {
         ByteClass kind = byteClass(*at);
@@ -793,8 +881,11 @@ void Parser::appendUnits(QStringView units) {
     if (d != Dest::Text && d != Dest::ListText && d != Dest::FontTable) {
         return;
     }
-    if (d != Dest::FontTable && state().hidden) {
+    if (d == Dest::ListText && state().hidden) {
         return;
+    }
+    if (d == Dest::Text) {
+        takeHiddenness();
     }
     QString& out = d == Dest::Text ? text_ : d == Dest::ListText ? listText_ : font_.name;
     const auto ordinary = [](char16_t c) {
@@ -841,8 +932,11 @@ void Parser::appendUtf16(char16_t c) {
     if (d != Dest::Text && d != Dest::ListText && d != Dest::FontTable) {
         return;
     }
-    if (d != Dest::FontTable && state().hidden) {
+    if (d == Dest::ListText && state().hidden) {
         return;
+    }
+    if (d == Dest::Text) {
+        takeHiddenness();
     }
     QString& out = d == Dest::Text ? text_ : d == Dest::ListText ? listText_ : font_.name;
     if (QChar::isLowSurrogate(c) && highSurrogate_ != 0) {
@@ -880,18 +974,46 @@ void Parser::endHalfPair() {
 }
 
 void Parser::beginContent() {
-    if (closed_) {
-        flushText();
-        sink_.startParagraph();
-        closed_ = false;
+    if (empty_) {
+        openParagraph();
     }
     empty_ = false;
+}
+
+// Announces the paragraph whose content or mark comes next. The first paragraph of a table cell
+// opens the cell; a paragraph outside the table ends a row that its \row did not end.
+void Parser::openParagraph() {
+    const bool inTable = state().para.inTable;
+    if (rowOpen_ && !cellOpen_ && !inTable) {
+        endRow();
+    }
+    if (inTable && !cellOpen_) {
+        flushText();
+        sink_->startCell();
+        cellOpen_ = rowOpen_ = true;
+        closed_ = false;
+        return;
+    }
+    if (closed_) {
+        flushText();
+        sink_->startParagraph();
+        closed_ = false;
+    }
+}
+
+// A run of text is hidden throughout or shown throughout.
+void Parser::takeHiddenness() {
+    if (state().hidden != runHidden_) {
+        flushText();
+        runHidden_ = state().hidden;
+    }
 }
 
 // Where the format may change, the text so far is handed over in its own format; a sink that
 // takes no formats gets longer runs instead.
 void Parser::endRun() {
-    if (wantFormats_) {
+    // Hidden text ends its run there either way, so that it makes the same pieces for all.
+    if (wantFormats_ || runHidden_) {
         flushText();
     }
 }
@@ -900,7 +1022,9 @@ void Parser::flushText() {
     if (text_.isEmpty()) {
         return;
     }
-    sink_.text(text_, resolved());
+    CharProps props = resolved();
+    props.hidden = runHidden_;
+    sink_->text(text_, props);
     text_.resize(0);  // keeps the buffer for the next run
 }
 
@@ -914,6 +1038,7 @@ CharProps Parser::resolved() {
     props.italic = g.italic;
     props.underline = g.underline;
     props.strike = g.strike;
+    props.vertical = g.vertical;
     props.halfPoints = g.halfPoints;
     auto font = fonts_.constFind(g.font >= 0 ? g.font : defaultFont_);
     if (font == fonts_.constEnd()) {
@@ -933,26 +1058,109 @@ CharProps Parser::resolved() {
 void Parser::paragraphMark() {
     endHalfPair();
     flushText();
-    if (closed_) {
-        sink_.startParagraph();
+    if (empty_) {
+        openParagraph();
     }
+    endParagraph();
+}
+
+void Parser::endParagraph() {
     ParaProps para = state().para;
     para.bullet = para.bullet || listBullet_;
-    sink_.endParagraph(para, resolved(), closed_ || empty_);
+    sink_->endParagraph(para, resolved(), empty_);
     closed_ = true;
     empty_ = true;
     listBullet_ = false;
 }
 
-void Parser::finish() {
+// \cell ends a paragraph and the cell it is in (an empty one of a table paragraph opens the
+// cell first); outside a table cell it is a paragraph mark.
+void Parser::cellMark() {
+    paragraphMark();
+    cellOpen_ = false;
+}
+
+// \row ends the row; text after its last \cell is one more cell. Outside a table it ends a
+// paragraph that has content.
+void Parser::rowMark() {
+    if (!rowOpen_) {
+        if (!closed_ && !empty_) {
+            paragraphMark();
+        }
+        return;
+    }
+    flushText();
+    if (cellOpen_ && !empty_) {
+        cellMark();
+    }
+    endRow();
+}
+
+void Parser::endRow() {
+    flushText();
+    sink_->endRow(cellRights_);
+    rowOpen_ = cellOpen_ = false;
+    closed_ = true;
+    empty_ = true;
+}
+
+void Parser::footnoteMark() {
+    flushText();
+    beginContent();
+    sink_->footnoteMark(resolved(), outside_ ? footnotes_ : footnotes_ + 1);
+}
+
+// The rest of the group is a footnote's content: a text of its own, with its own paragraphs,
+// which the text around it takes as one piece where the footnote stands.
+void Parser::beginFootnote() {
+    flushText();
+    beginContent();
+    Group& g = state();
+    outside_ =
+        Outside{sink_, closed_, empty_, listBullet_, cellOpen_, rowOpen_, std::move(cellRights_)};
+    cellRights_.clear();
+    sink_ = &sink_->footnote(resolved());
+    closed_ = false;
+    empty_ = true;
+    listBullet_ = cellOpen_ = rowOpen_ = false;
+    g.para = {};
+    g.footnote = true;
+    ++footnotes_;
+}
+
+void Parser::endFootnote() {
+    endText();
+    state().footnote = false;
+    Outside o = std::move(*outside_);
+    outside_.reset();
+    sink_ = o.sink;
+    closed_ = o.closed;
+    empty_ = o.empty;
+    listBullet_ = o.listBullet;
+    cellOpen_ = o.cellOpen;
+    rowOpen_ = o.rowOpen;
+    cellRights_ = std::move(o.cellRights);
+    sink_->endFootnote();
+}
+
+// Ends the last paragraph, and the row, of the text being read.
+void Parser::endText() {
     flushBytes();
     endHalfPair();
     flushText();
     if (!closed_ && !empty_) {
-        ParaProps para = state().para;
-        para.bullet = para.bullet || listBullet_;
-        sink_.endParagraph(para, resolved(), false);
+        endParagraph();
     }
+    if (rowOpen_) {
+        endRow();
+    }
+}
+
+void Parser::finish() {
+    if (outside_) {
+        endFootnote();
+    }
+    endText();
 }
 
 void Parser::endFontEntry() {
@@ -988,7 +1196,7 @@ void Parser::emitPicture() {
     flushText();
     beginContent();
     state().dest = saved;
-    sink_.picture(picture_);
+    sink_->picture(picture_);
     picture_ = {};
 }
 

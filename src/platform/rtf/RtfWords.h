@@ -27,6 +27,7 @@ enum class Word {
     ShpPict,
     StyleSheet,
     SkipDest,
+    Footnote,
     // character format
     Bold,
     Italic,
@@ -38,6 +39,12 @@ enum class Word {
     FontSize,
     Colour,
     Hidden,
+    Super,
+    Sub,
+    NoSuperSub,
+    Up,
+    Down,
+    FootnoteMark,
     // paragraph format
     Pard,
     AlignLeft,
@@ -49,6 +56,12 @@ enum class Word {
     FirstIndent,
     LeftIndent,
     RightIndent,
+    // tables
+    RowDefaults,
+    CellRight,
+    InTable,
+    Cell,
+    Row,
     // breaks and characters
     Par,
     SoftPar,
@@ -158,6 +171,7 @@ constexpr WordTable makeWordTable() {
     add("pn", Word::Pn);
     add("shppict", Word::ShpPict);
     add("stylesheet", Word::StyleSheet);
+    add("footnote", Word::Footnote);
     for (std::string_view name : {"info",
                                   "header",
                                   "headerl",
@@ -167,7 +181,6 @@ constexpr WordTable makeWordTable() {
                                   "footerl",
                                   "footerr",
                                   "footerf",
-                                  "footnote",
                                   "annotation",
                                   "fldinst",
                                   "nonshppict",
@@ -234,6 +247,12 @@ constexpr WordTable makeWordTable() {
     add("fs", Word::FontSize);
     add("cf", Word::Colour);
     add("v", Word::Hidden);
+    add("super", Word::Super);
+    add("sub", Word::Sub);
+    add("nosupersub", Word::NoSuperSub);
+    add("up", Word::Up);
+    add("dn", Word::Down);
+    add("chftn", Word::FootnoteMark);
     add("pard", Word::Pard);
     add("ql", Word::AlignLeft);
     add("qc", Word::AlignCenter);
@@ -246,9 +265,13 @@ constexpr WordTable makeWordTable() {
     add("li", Word::LeftIndent);
     add("ri", Word::RightIndent);
     add("par", Word::Par);
-    add("cell", Word::Par);
+    add("trowd", Word::RowDefaults);
+    add("cellx", Word::CellRight);
+    add("intbl", Word::InTable);
+    add("cell", Word::Cell);
+    add("row", Word::Row);
+    // A table inside a cell is read as paragraphs of that cell.
     add("nestcell", Word::Par);
-    add("row", Word::SoftPar);
     add("nestrow", Word::SoftPar);
     add("sect", Word::SoftPar);
     add("page", Word::SoftPar);

@@ -219,6 +219,35 @@ TEST_F(PrintTest, BulletsOfOtherProgramsPrintTheirMarkLeftOfTheirText) {
                                       });
 }
 
+// What other programs wrote prints as the page shows it: a table's cells side by side, the
+// footnote's number raised, hidden text and the footnote's own text not at all.
+TEST_F(PrintTest, TablesFootnoteNumbersAndHiddenTextPrintAsShown) {
+    qb::TRichEdit edit;
+    edit.LoadRtf(
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Water{\\super\\chftn}"
+        "{\\footnote\\pard{\\super\\chftn} Quietnote}{\\v Secretword} words\\par"
+        "\\trowd\\cellx2000\\cellx4000\\pard\\intbl Morning\\cell Rain\\cell\\row\\pard "
+        "After\\par}");
+    QPrinter printer(QPrinter::HighResolution);
+    toPdf(printer, "kept.pdf");
+    qb::RvSystem1Print(printer, *edit.document(), "Kept");
+    const QString text = sheetText(pdf("kept.pdf"), 1);
+    EXPECT_FALSE(text.contains("Secretword")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Quietnote")) << text.toStdString();
+    const Box water = wordBox(pdf("kept.pdf"), "Water");
+    const Box number = wordBox(pdf("kept.pdf"), "1");
+    ASSERT_GE(water.left, 0) << text.toStdString();
+    ASSERT_GE(number.left, 0) << text.toStdString();
+    EXPECT_GT(number.left, water.left);
+    EXPECT_LT(number.bottom, water.bottom - 1);
+    const Box morning = wordBox(pdf("kept.pdf"), "Morning");
+    const Box rain = wordBox(pdf("kept.pdf"), "Rain");
+    ASSERT_GE(morning.left, 0);
+    ASSERT_GE(rain.left, 0);
+    EXPECT_NEAR(rain.top, morning.top, 1);
+    EXPECT_GT(rain.left, morning.left + 60);
+}
+
 TEST_F(PrintTest, EmptyPageTallPictureRangeAndCopies) {
     QTextDocument empty;
     QPrinter one(QPrinter::HighResolution);

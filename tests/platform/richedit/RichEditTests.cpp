@@ -534,6 +534,25 @@ TEST_F(RichEditTest, BulletsKeepTheLookOfTheirTextThroughSaveAndLoad) {
     EXPECT_EQ(other.grab().toImage(), edit.grab().toImage());
 }
 
+// A bullet takes the look of its paragraph's first text that shows, as the reader gives it: not
+// of hidden text or a footnote before it.
+TEST_F(RichEditTest, BulletsTakeTheLookOfTheFirstShownText) {
+    edit.LoadRtf(
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 DejaVu "
+        "Sans;}}\\f0\\fs20{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}"
+        "{\\v\\fs40 hidden}{\\footnote note}shown\\par}");
+    edit.selectAll();
+    edit.SelAttributes().setSize(14);
+    TRichEdit loaded;
+    loaded.LoadRtf(edit.SaveRtf());
+    for (const TRichEdit* page : {&edit, &loaded}) {
+        const QTextCharFormat f = page->document()->begin().charFormat();
+        EXPECT_EQ(f.objectType(), QTextFormat::NoObject);
+        EXPECT_EQ(f.fontPointSize(), 14);
+    }
+    EXPECT_EQ(edit.document()->begin().charFormat(), loaded.document()->begin().charFormat());
+}
+
 TEST_F(RichEditTest, LinesMatchTheParagraphsTheSearchReads) {
     fillPlain(QString("one") + QChar::LineSeparator + "two" + QChar::Nbsp + "x\n\nlast\n");
     const QByteArray rtf = edit.SaveRtf();
@@ -921,6 +940,75 @@ TEST(RichEditShownTest, HeadingsShowTheLookOfTheirStyle) {
                 "{\\s1\\b\\fs32\\sbasedon0 heading 1;}}\\pard\\plain\\s1 Heading\\par"
                 "\\pard\\plain\\b\\fs32 Heading\\par\\pard\\plain end}"));
     EXPECT_EQ(paragraphShown(edit, 0), paragraphShown(edit, 1));
+}
+
+// The bounds of the ink of what the page shows, glyph group by glyph group from the left: runs
+// of columns with ink, split by blank columns.
+std::vector<QRect> inkFromTheLeft(TRichEdit& edit) {
+    QApplication::processEvents();
+    const QImage shot = edit.viewport()->grab().toImage();
+    std::vector<QRect> found;
+    QRect run;
+    for (int x = 0; x < shot.width(); ++x) {
+        QRect column;
+        for (int y = 0; y < shot.height(); ++y) {
+            if (qGray(shot.pixel(x, y)) < 128) {
+                column |= QRect(x, y, 1, 1);
+            }
+        }
+        if (column.isNull() && !run.isNull()) {
+            found.push_back(run);
+            run = QRect();
+        }
+        run |= column;
+    }
+    return found;
+}
+
+// Text that other programs write and the page keeps: superscript is drawn raised and smaller,
+// an automatic footnote number as the number in its format, hidden text and the footnote's own
+// text not at all; all of it is kept for the next save.
+TEST(RichEditShownTest, KeptTextIsDrawnAsTheOtherProgramsShowIt) {
+    const auto shown = [](const char* body) {
+        TRichEdit edit;
+        edit.resize(400, 120);
+        edit.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&edit));
+        edit.clearFocus();  // no caret in the picture
+        edit.LoadRtf(QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs40 ") +
+                     body + "\\par}");
+        return std::make_pair(inkFromTheLeft(edit), edit.SaveRtf());
+    };
+    const auto [plain, plainRtf] = shown("H 2");
+    const auto [raised, raisedRtf] = shown("H {\\super 2}");
+    ASSERT_EQ(plain.size(), 2u);
+    ASSERT_EQ(raised.size(), 2u);
+    const QRect letter = raised[0];
+    EXPECT_LT(raised[1].bottom(), letter.bottom() - 3);
+    EXPECT_LT(raised[1].height(), plain[1].height());
+
+    const auto [lowered, loweredRtf] = shown("H {\\sub 2}");
+    ASSERT_EQ(lowered.size(), 2u);
+    EXPECT_GT(lowered[1].bottom(), letter.bottom() + 1);
+
+    const auto [marked, markedRtf] =
+        shown("H {\\super\\chftn}{\\footnote\\pard{\\super\\chftn} The note}");
+    const auto [one, oneRtf] = shown("H {\\super 1}");
+    ASSERT_EQ(marked.size(), 2u);
+    ASSERT_EQ(one.size(), 2u);
+    EXPECT_NEAR(marked[1].left(), one[1].left(), 1);
+    EXPECT_NEAR(marked[1].top(), one[1].top(), 1);
+    EXPECT_NEAR(marked[1].bottom(), one[1].bottom(), 1);
+    EXPECT_TRUE(markedRtf.contains("The note")) << markedRtf.toStdString();
+
+    // Where the hidden text stands the text is shaped in two pieces: a pixel may move.
+    const auto [hidden, hiddenRtf] = shown("H{\\v WWW hidden} 2");
+    ASSERT_EQ(hidden.size(), plain.size());
+    for (size_t i = 0; i < plain.size(); ++i) {
+        EXPECT_NEAR(hidden[i].left(), plain[i].left(), 1) << i;
+        EXPECT_EQ(hidden[i].size(), plain[i].size()) << i;
+    }
+    EXPECT_TRUE(hiddenRtf.contains("{\\v WWW hidden}")) << hiddenRtf.toStdString();
 }
 
 TEST_F(RichEditTest, HasNoUndoOfItsOwn) {
