@@ -1,16 +1,20 @@
 #include "tools/SearchTerms.h"
 
-#include "platform/core/ComposedText.h"
+#include "platform/core/ComparedText.h"
 
 #include <QChar>
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 namespace qb::search {
 
 namespace {
+
+using qb::text::asciiUpper;
+using qb::text::comparedAndFolded;
+using qb::text::ComparedText;
+using qb::text::mayBeComparedOtherwise;
 
 constexpr QChar kQuote = u'"';
 constexpr QChar kDelimiter = u',';
@@ -70,134 +74,6 @@ class Scanner {
     qsizetype pos_ = 0;
 };
 
-constexpr char16_t kSharpS = 0x00DF;
-constexpr char16_t kCapitalSharpS = 0x1E9E;
-constexpr char16_t kDottedCapitalI = 0x0130;
-constexpr char16_t kDotlessI = 0x0131;
-constexpr char16_t kCombiningDotAbove = 0x0307;
-
-char16_t asciiUpper(char16_t c) {
-    return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
-}
-
-// One character's fold: its simple case folding, except that the Turkish dotted capital and
-// dotless small i are "I" too, so that a Turkish word is found however its i's are dotted and
-// "i" still finds "I".
-char32_t foldedCharacter(char32_t c) {
-    if (c == kDottedCapitalI || c == kDotlessI) {
-        return U'I';
-    }
-    return QChar::toCaseFolded(c);
-}
-
-// Folds n units into out, one unit to one: "a" to "z" as upper case, every other character by
-// its fold (then upper case again, for the few that fold into "a" to "z").
-void foldUnits(const char16_t* in, qsizetype n, char16_t* out) {
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = in[i];
-        if (c < 0x80) {
-            out[i] = asciiUpper(c);
-        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(in[i + 1])) {
-            const char32_t folded = foldedCharacter(QChar::surrogateToUcs4(c, in[i + 1]));
-            if (QChar::requiresSurrogates(folded)) {
-                out[i] = QChar::highSurrogate(folded);
-                out[i + 1] = QChar::lowSurrogate(folded);
-            } else {
-                out[i] = c;
-                out[i + 1] = in[i + 1];
-            }
-            ++i;
-        } else {
-            const char32_t folded = foldedCharacter(char32_t(c));
-            out[i] = QChar::requiresSurrogates(folded) ? c : asciiUpper(char16_t(folded));
-        }
-    }
-}
-
-// What a character is written as before folding when that is more than itself: the sharp s,
-// small or capital, is "ss" (a German writes "Strasse" where "ß" is missing).
-QStringView spelledOut(char16_t c) {
-    return c == kSharpS || c == kCapitalSharpS ? QStringView(u"ss") : QStringView();
-}
-
-bool isAnI(char16_t c) {
-    return c == u'i' || c == u'I' || c == kDottedCapitalI || c == kDotlessI;
-}
-
-// False for a text that comparing takes as it is, before folding: nothing to compose and no
-// sharp s.
-bool mayBeComparedOtherwise(QStringView text) {
-    return std::any_of(text.begin(), text.end(),
-                       [](QChar c) { return c.unicode() >= 0x300 || c.unicode() == kSharpS; });
-}
-
-// A text as it is compared before its case is folded unit by unit: composed, each sharp s
-// spelt out, and the dot above that the lower case of "İ" keeps after its "i" dropped; with
-// where each of its units came from in the original.
-class ComparedText {
-  public:
-    explicit ComparedText(QStringView original) : composed_(original) {
-        const QString& composed = composed_.text();
-        qsizetype first = 0;
-        while (first < composed.size() && !changesAt(first)) {
-            ++first;
-        }
-        if (first == composed.size()) {
-            return;  // the composed text as it is
-        }
-        origins_.reserve(size_t(composed.size()) + 2);
-        for (qsizetype i = 0; i < composed.size(); ++i) {
-            if (composed.at(i) == kCombiningDotAbove && changesAt(i)) {
-                continue;
-            }
-            const QStringView spelt = spelledOut(composed.at(i).unicode());
-            spelt_ += spelt.isEmpty() ? QStringView(composed).mid(i, 1) : spelt;
-            origins_.insert(origins_.end(), size_t(std::max<qsizetype>(spelt.size(), 1)),
-                            composed_.originOf(i));
-        }
-        origins_.push_back(int(original.size()));
-    }
-
-    const QString& text() const { return origins_.empty() ? composed_.text() : spelt_; }
-    // One more than the text; empty when every position is its own.
-    const std::vector<int>& origins() const {
-        return origins_.empty() ? composed_.origins() : origins_;
-    }
-
-  private:
-    bool changesAt(qsizetype i) const {
-        const QString& composed = composed_.text();
-        const char16_t c = composed.at(i).unicode();
-        return !spelledOut(c).isEmpty() ||
-               (c == kCombiningDotAbove && i > 0 && isAnI(composed.at(i - 1).unicode()));
-    }
-
-    qb::text::ComposedText composed_;
-    QString spelt_;
-    std::vector<int> origins_;
-};
-
-// The letters "A" to "Z" that some other character folds into (the Kelvin sign into "K", the
-// sharp s into "SS"): in stored text such a character is spelt without the letter itself.
-const std::array<bool, 128>& lettersFoldedIntoFromElsewhere() {
-    static const std::array<bool, 128> letters = [] {
-        std::array<bool, 128> found{};
-        for (char32_t c = 0x80; c < 0x30000; ++c) {
-            const char32_t folded = foldedCharacter(c);
-            if (folded < 0x80) {
-                found[asciiUpper(char16_t(folded))] = true;
-            }
-            if (c <= 0xFFFF) {
-                for (const QChar letter : spelledOut(char16_t(c))) {
-                    found[asciiUpper(letter.unicode())] = true;
-                }
-            }
-        }
-        return found;
-    }();
-    return letters;
-}
-
 // How wide a character counts in a term: 2 for a wide East Asian character or an emoji.
 bool isWide(char32_t c) {
     return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) ||
@@ -207,13 +83,6 @@ bool isWide(char32_t c) {
            (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
            (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x2600 && c <= 0x27BF) ||
            (c >= 0x1F000 && c <= 0x1FAFF) || (c >= 0x20000 && c <= 0x3FFFD);
-}
-
-QString composedAndFolded(QStringView text) {
-    if (!mayBeComparedOtherwise(text)) {
-        return FoldedText(text);
-    }
-    return FoldedText(ComparedText(text).text());
 }
 
 // The walk from one start position: text blanks are passed over unless the term has a blank
@@ -321,16 +190,10 @@ QStringList SearchTermsOf(const QString& text) {
     QStringList terms;
     for (const QString& item : SplitSearchText(text)) {
         if (!item.isEmpty()) {
-            terms << composedAndFolded(item);
+            terms << comparedAndFolded(item);
         }
     }
     return terms;
-}
-
-QString FoldedText(QStringView text) {
-    QString folded(text.size(), Qt::Uninitialized);
-    foldUnits(text.utf16(), text.size(), reinterpret_cast<char16_t*>(folded.data()));
-    return folded;
 }
 
 bool TermListsExcerpts(QStringView term) {
@@ -392,7 +255,7 @@ RecordText::RecordText(const QStringList& paragraphs) : paragraphs_(paragraphs) 
     starts_.reserve(texts.size() + 1);
     for (const QString& p : texts) {
         starts_.push_back(int(out - begin));
-        foldUnits(reinterpret_cast<const char16_t*>(p.utf16()), p.size(), out);
+        qb::text::foldUnits(reinterpret_cast<const char16_t*>(p.utf16()), p.size(), out);
         out += p.size();
     }
     starts_.push_back(int(out - begin));
@@ -430,7 +293,7 @@ bool BytesMayHoldAll(QByteArrayView bytes, const QStringList& terms) {
                 continue;  // a blank, or a character the bytes may spell otherwise
             }
             const bool letter = u >= u'A' && u <= u'Z';
-            if (letter && lettersFoldedIntoFromElsewhere()[u]) {
+            if (letter && qb::text::comparedFromElsewhere(u)) {
                 continue;
             }
             if (!holds(u) && !(letter && holds(u + 32))) {
@@ -481,7 +344,7 @@ bool PictureNameMatches(const QString& fileName, const QStringList& terms) {
     if (terms.isEmpty()) {
         return false;
     }
-    const QString upper = composedAndFolded(fileName);
+    const QString upper = comparedAndFolded(fileName);
     return std::all_of(terms.begin(), terms.end(),
                        [&upper](const QString& term) { return upper.contains(term); });
 }

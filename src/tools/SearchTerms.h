@@ -3,13 +3,11 @@
 // into terms, matching a record's text against them, the excerpts a matching record lists, and
 // the test of a picture file name.
 //
-// Case is folded character by character, one character to one: "a" to "z" become "A" to "Z",
-// every other letter its simple case folding (so "Ä" and "ä" are one), and the Turkish "İ" and
-// "ı" become "I" like "i" does. Texts are compared composed, with the sharp s ("ß", "ẞ") spelt
-// "ss" and the dot above that follows an "i" left out: an accent kept as a mark of its own
-// matches the letter typed with it, and "Straße" is found by "strasse". Where that changes a
-// text's length, positions found are mapped back to the text as it stands. A blank is the space
-// alone.
+// Texts are compared as qb::text compares them (platform/core/ComparedText.h): without case,
+// composed, with "ß" and "ss" one, and the Turkish i's one with "i" and "I"; positions found are
+// mapped back to the text as it stands. A blank is the space alone.
+
+#include "platform/core/ComparedText.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -31,7 +29,9 @@ QStringList SplitSearchText(const QString& text);
 QStringList SearchTermsOf(const QString& text);
 
 // The text with its case folded, one unit to one.
-QString FoldedText(QStringView text);
+inline QString FoldedText(QStringView text) {
+    return qb::text::foldedText(text);
+}
 
 // True when a matching record lists excerpts for the term: a term at least 3 characters wide
 // (a wide East Asian character or an emoji counting 2), or one holding such a character, which

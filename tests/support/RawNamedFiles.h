@@ -29,12 +29,7 @@ class RawNamedFiles {
 
     // Writes bytes to the file `name` (raw bytes) in folder; returns its full name in bytes.
     QByteArray write(const QString& folder, const QByteArray& name, const QByteArray& bytes) {
-        QByteArray path = QFile::encodeName(folder);
-        if (!path.endsWith('/')) {
-            path += '/';
-        }
-        path += name;
-        made_.push_back(path);
+        const QByteArray path = track(folder, name);
         const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0600);
         EXPECT_GE(fd, 0) << path.toStdString();
         if (fd >= 0) {
@@ -42,6 +37,34 @@ class RawNamedFiles {
             ::close(fd);
         }
         return path;
+    }
+
+    // The full name in bytes of the file `name` in folder that the code under test is to make:
+    // it is removed at the end like the files written here.
+    QByteArray track(const QString& folder, const QByteArray& name) {
+        QByteArray path = QFile::encodeName(folder);
+        if (!path.endsWith('/')) {
+            path += '/';
+        }
+        path += name;
+        made_.push_back(path);
+        return path;
+    }
+
+    // The bytes of the file at path (raw bytes); empty when there is none.
+    static QByteArray read(const QByteArray& path) {
+        QByteArray bytes;
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            return bytes;
+        }
+        char buffer[4096];
+        for (ssize_t n = ::read(fd, buffer, sizeof buffer); n > 0;
+             n = ::read(fd, buffer, sizeof buffer)) {
+            bytes.append(buffer, n);
+        }
+        ::close(fd);
+        return bytes;
     }
 
   private:

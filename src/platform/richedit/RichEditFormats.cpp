@@ -1,6 +1,6 @@
 #include "platform/richedit/RichEditFormats.h"
 
-#include "platform/core/ComposedText.h"
+#include "platform/core/ComparedText.h"
 
 #include "platform/rtf/Rtf.h"
 
@@ -317,18 +317,18 @@ int findText(const QTextDocument& doc, const QString& text, int start, int lengt
     all.replace(QChar::Nbsp, u' ');
     QString needle = text;
     needle.replace(QChar::Nbsp, u' ');
-    // Both sides composed, so that an accent kept as a mark of its own is found by the letter
-    // typed with it, and the other way round; positions found are the page's own.
-    const qb::text::ComposedText page(QStringView(all).left(end));
-    const QString composedNeedle = qb::text::ComposedText(needle).text();
-    const QString& haystack = page.text();
-    const Qt::CaseSensitivity cs =
-        options.testFlag(TSearchType::MatchCase) ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    for (qsizetype p = haystack.indexOf(composedNeedle, page.composedAt(start), cs); p >= 0;
-         p = haystack.indexOf(composedNeedle, p + 1, cs)) {
-        const qsizetype after = p + composedNeedle.size();
+    // Both sides compared as the diary's search compares texts, so that an accent kept as a mark
+    // of its own is found by the letter typed with it, "strasse" finds "Straße" and a Turkish
+    // word is found however its i's are dotted; positions found are the page's own.
+    const qb::text::ComparedText page(QStringView(all).left(end));
+    const bool matchCase = options.testFlag(TSearchType::MatchCase);
+    const QString haystack = matchCase ? page.text() : qb::text::foldedText(page.text());
+    const QString compared =
+        matchCase ? qb::text::ComparedText(needle).text() : qb::text::comparedAndFolded(needle);
+    for (qsizetype p = haystack.indexOf(compared, page.comparedAt(start)); p >= 0;
+         p = haystack.indexOf(compared, p + 1)) {
         const int from = page.originOf(p);
-        const int to = page.originOf(after);
+        const int to = page.originalEnd(p + compared.size());
         if (options.testFlag(TSearchType::WholeWord)) {
             const bool startsWord = from == 0 || !isWordCharacter(all.at(from - 1));
             const bool endsWord = to >= all.size() || !isWordCharacter(all.at(to));
