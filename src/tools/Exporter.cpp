@@ -38,16 +38,6 @@ void writeFile(const QString& path, const QByteArray& rtf) {
     }
 }
 
-// The same; false instead of the failure.
-bool tryWriteFile(const QString& path, const QByteArray& rtf) {
-    try {
-        writeFile(path, rtf);
-        return true;
-    } catch (const ExportFailure&) {
-        return false;
-    }
-}
-
 }  // namespace
 
 Exporter::Exporter(ExportOptions options, ExportObserver& observer)
@@ -117,7 +107,8 @@ bool Exporter::exportEntries(qb::db::Table& entries) {
         const QString relative = folder + u'/' + key.mid(6, 2) + QStringLiteral(" - ") + dayText +
                                  QStringLiteral(".rtf");
         const QString path = below(options_.root, relative);
-        folderForFile(below(options_.root, folder), path);
+        const QString folderPath = below(options_.root, folder);
+        folderForFile(folderPath, path);
 
         if (options_.skipExisting && QFileInfo::exists(path)) {
             observer_.fileReached(QStringLiteral("Skipping: ") + relative);
@@ -125,7 +116,7 @@ bool Exporter::exportEntries(qb::db::Table& entries) {
             observer_.fileReached(QStringLiteral("Exporting: ") + relative);
             if (const std::optional<QByteArray> rtf =
                     renderedRtf(entries.FieldByName("Entry").AsString())) {
-                writeFile(path, *rtf);
+                writeInFolder(folderPath, path, *rtf);
             }
         }
         if (!finishRow()) {
@@ -152,13 +143,21 @@ bool Exporter::exportDocuments(qb::db::Table& documents) {
             observer_.fileReached(QStringLiteral("Exporting: ") + fileName);
             const std::optional<QByteArray> rtf =
                 renderedRtf(documents.FieldByName("Entry").AsString());
-            if (rtf && (!plain || !tryWriteFile(path, *rtf))) {
+            const auto written = [&] {
+                try {
+                    writeInFolder(folder, path, *rtf);
+                    return true;
+                } catch (const ExportFailure&) {
+                    return false;
+                }
+            };
+            if (rtf && (!plain || !written())) {
                 const QString numbered =
                     QString::number(documents.RecNo()) + QStringLiteral("-OtherDoc.rtf");
                 // Written before the observer hears of it: a numbered file that cannot be
                 // written either ends the export with its own failure, never with a report of
                 // a file that is not there.
-                writeFile(folder + u'/' + numbered, *rtf);
+                writeInFolder(folder, folder + u'/' + numbered, *rtf);
                 observer_.numberedFileWritten(path, name, numbered);
             }
         }
@@ -178,12 +177,32 @@ std::optional<QByteArray> Exporter::renderedRtf(const std::string& stored) {
 }
 
 void Exporter::folderForFile(const QString& folder, const QString& file) {
+    // The days of a month share their folder: it is looked for once, not at each of them.
+    if (folder == folderMade_) {
+        return;
+    }
     try {
         qb::forceDirectories(folder);
     } catch (const qb::FileError& error) {
         throw ExportFailure{file, QString::fromUtf8(error.what())};
     }
     sweep_.before(folder);
+    folderMade_ = folder;
+}
+
+void Exporter::writeInFolder(const QString& folder, const QString& path, const QByteArray& rtf) {
+    try {
+        writeFile(path, rtf);
+    } catch (const ExportFailure&) {
+        // A folder taken away while the export ran is made again, as for a row whose folder
+        // was never there.
+        if (QFileInfo(folder).isDir()) {
+            throw;
+        }
+        folderMade_.clear();
+        folderForFile(folder, path);
+        writeFile(path, rtf);
+    }
 }
 
 bool Exporter::finishRow() {

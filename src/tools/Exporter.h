@@ -84,12 +84,15 @@ class Exporter {
     // The RTF of a stored text; nullopt, counted as not written, when it cannot be read.
     std::optional<QByteArray> renderedRtf(const std::string& stored);
     void folderForFile(const QString& folder, const QString& file);
+    // Writes a file into the folder folderForFile made for it.
+    void writeInFolder(const QString& folder, const QString& path, const QByteArray& rtf);
     bool finishRow();
 
     ExportOptions options_;
     ExportObserver& observer_;
     int notWritten_ = 0;  // rows meant to be written whose text could not be read
     qb::StaleTemporarySweep sweep_;
+    QString folderMade_;  // the folder of the last file, made or found there
 };
 
 }  // namespace qb::exporting

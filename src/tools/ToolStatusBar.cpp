@@ -47,13 +47,12 @@ ToolStatusBar* ToolStatusBar::layOut(QWidget* window, QLayout* content) {
 
 void ToolStatusBar::setPanelText(const QString& text, bool repaintNow) {
     text_ = text;
-    // A text longer than the panel ends in an ellipsis a few pixels short of the panel's edge,
-    // where the progress bar lies: it is never cut off against the bar.
-    QLabel* panel = panels_[0];
-    panel->setText(
-        panel->fontMetrics().elidedText(text, Qt::ElideRight, panel->width() - kPanelTextGap));
+    textShown_ = false;
     if (repaintNow) {
+        showNow();
         panels_[0]->repaint();
+    } else {
+        showLater();
     }
 }
 
@@ -62,6 +61,8 @@ QString ToolStatusBar::panelText() const {
 }
 
 void ToolStatusBar::startProgress(int maximum) {
+    steps_ = 0;
+    stepsShown_ = true;
     progress_->setRange(0, std::max(1, maximum));
     progress_->setValue(0);
     progress_->show();
@@ -69,7 +70,36 @@ void ToolStatusBar::startProgress(int maximum) {
 }
 
 void ToolStatusBar::stepProgress() {
-    progress_->setValue(std::min(progress_->maximum(), progress_->value() + 1));
+    steps_ = std::min(progress_->maximum(), steps_ + 1);
+    stepsShown_ = false;
+    showLater();
+}
+
+void ToolStatusBar::showLater() {
+    if (!showPending_) {
+        showPending_ = true;
+        QMetaObject::invokeMethod(this, &ToolStatusBar::showNow, Qt::QueuedConnection);
+    }
+}
+
+void ToolStatusBar::showNow() {
+    showPending_ = false;
+    if (!textShown_) {
+        textShown_ = true;
+        // A text longer than the panel ends in an ellipsis a few pixels short of the panel's
+        // edge, where the progress bar lies: it is never cut off against the bar.
+        QLabel* panel = panels_[0];
+        panel->setText(
+            panel->fontMetrics().elidedText(text_, Qt::ElideRight, panel->width() - kPanelTextGap));
+    }
+    if (!stepsShown_) {
+        stepsShown_ = true;
+        // The bar would paint itself at once (a trip to the display) whenever its filled part
+        // grows by a pixel: it paints with the rest of the window's frame instead.
+        progress_->setUpdatesEnabled(false);
+        progress_->setValue(steps_);
+        progress_->setUpdatesEnabled(true);
+    }
 }
 
 void ToolStatusBar::hideProgress() {

@@ -28,7 +28,9 @@ class ToolStatusBar : public QStatusBar {
     QProgressBar* progressBar() const { return progress_; }
 
     // Panel 0's text, shown cut short with an ellipsis when the panel is too narrow for it. Work
-    // that lets no messages through asks for the repaint at once.
+    // that lets no messages through asks for the repaint at once; otherwise the panel and the
+    // bar take their latest text and step when messages next pass, so that long work that sets
+    // them for every file pays for one of them per frame, not for each.
     void setPanelText(const QString& text, bool repaintNow = false);
     QString panelText() const;
 
@@ -42,10 +44,17 @@ class ToolStatusBar : public QStatusBar {
 
   private:
     void placeProgressBar();
+    // Shows the latest text and step when messages next pass (once however often asked).
+    void showLater();
+    void showNow();
 
     std::array<QLabel*, 2> panels_{};
     QString text_;
+    bool textShown_ = true;
     QProgressBar* progress_ = nullptr;
+    int steps_ = 0;
+    bool stepsShown_ = true;
+    bool showPending_ = false;
 };
 
 }  // namespace qb

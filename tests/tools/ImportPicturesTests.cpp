@@ -380,6 +380,52 @@ TEST_F(ImportPictures, TheStatusTextIsClippedToItsPanel) {
     EXPECT_LE(bar->panel(0)->geometry().right(), barLeft - 1);
 }
 
+namespace {
+
+// Counts the paints a widget gets.
+class PaintCount : public QObject {
+  public:
+    explicit PaintCount(QWidget* widget) : widget_(widget) { widget_->installEventFilter(this); }
+    ~PaintCount() override { widget_->removeEventFilter(this); }
+    PaintCount(const PaintCount&) = delete;
+    PaintCount& operator=(const PaintCount&) = delete;
+
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        paints += watched == widget_ && event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+
+  private:
+    QWidget* widget_;
+};
+
+}  // namespace
+
+// Long work gives a text and a step for every file: what it gave between two frames shows at
+// the next one, the last text and every step, and the bar never paints by itself in between
+// (under X each such paint waits for the display).
+TEST_F(ImportPictures, TextsAndStepsBetweenFramesShowAtTheNextFrame) {
+    form->show();
+    QApplication::processEvents();
+    qb::ToolStatusBar* bar = form->StatusBar;
+    bar->startProgress(400);
+    QApplication::processEvents();
+    const PaintCount bars(bar->progressBar());
+    for (int file = 1; file <= 400; ++file) {
+        bar->setPanelText(QStringLiteral("Importing %1.jpg").arg(file));
+        bar->stepProgress();
+    }
+    EXPECT_EQ(bars.paints, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(bar->panelText(), "Importing 400.jpg");
+    EXPECT_EQ(bar->panel(0)->text(), "Importing 400.jpg");
+    EXPECT_EQ(bar->progressBar()->value(), 400);
+    EXPECT_GE(bars.paints, 1);
+}
+
 // Opened again, the tree shows the selected home folder, not the file system's root.
 TEST_F(ImportPictures, OpenedAgainTheSelectedHomeFolderIsInView) {
     for (int i = 0; i < 80; ++i) {

@@ -4,6 +4,7 @@
 
 #include "platform/files/Files.h"
 
+#include <QAbstractFileIconProvider>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -14,11 +15,30 @@
 namespace qb {
 namespace {
 
+// The model reads every entry of a folder that changes, files too, and asks for each one's icon
+// and type, which for a file means looking its type up by name and content. The tree shows
+// folders only: a file gets neither, so that a busy folder in view costs a listing, not a look-up
+// per file.
+class FolderIcons : public QAbstractFileIconProvider {
+  public:
+    QIcon icon(const QFileInfo& info) const override {
+        return info.isDir() ? QAbstractFileIconProvider::icon(info) : QIcon();
+    }
+    QString type(const QFileInfo& info) const override {
+        return info.isDir() ? QAbstractFileIconProvider::type(info) : QString();
+    }
+};
+
+// Made before the model and gone after it, which keeps a pointer to it to the end.
+struct FolderIconsFirst {
+    FolderIcons icons_;
+};
+
 // QFileSystemModel gives every folder an expand arrow, read or not. A folder that has been read
 // keeps its arrow only when it holds folders.
-class FolderModel : public QFileSystemModel {
+class FolderModel : private FolderIconsFirst, public QFileSystemModel {
   public:
-    using QFileSystemModel::QFileSystemModel;
+    explicit FolderModel(QObject* parent) : QFileSystemModel(parent) { setIconProvider(&icons_); }
 
     bool hasChildren(const QModelIndex& parent) const override {
         if (parent.isValid() && read_.contains(filePath(parent))) {
