@@ -260,10 +260,17 @@ void PrintRow(const char* Size, const char* Name, const TFigures& Figures) {
     std::printf("%-6s %-28s %12.1f %14.1f\n", Size, Name, Figures.InProcess, Figures.Fresh);
 }
 
+// Our time over the reference's for the same bytes, as every figure of the benchmarks reads:
+// lower is better. The rates are per byte, so the times' ratio is the rates' inverted.
+double TimeRatio(double OurRate, double ReferenceRate) {
+    return ReferenceRate / OurRate;
+}
+
 void PrintRatio(const char* Size, const char* Name, const TFigures& Ours,
                 const TFigures& Reference) {
-    std::printf("%-6s %-28s %11.2fx %13.2fx\n", Size, Name, Ours.InProcess / Reference.InProcess,
-                Ours.Fresh / Reference.Fresh);
+    std::printf("%-6s %-28s %11.2fx %13.2fx\n", Size, Name,
+                TimeRatio(Ours.InProcess, Reference.InProcess),
+                TimeRatio(Ours.Fresh, Reference.Fresh));
 }
 
 }  // namespace
@@ -297,7 +304,7 @@ int main(int argc, char** argv) {
                 PrintRatio(SizeName, i == 1 ? "  Encrypt / OpenSSL" : "  Decrypt / OpenSSL",
                            Figures[i - 1], Figures[i]);
                 if (Size == 64) {
-                    ShortRatios[i / 2] = Figures[i - 1].InProcess / Figures[i].InProcess;
+                    ShortRatios[i / 2] = TimeRatio(Figures[i - 1].InProcess, Figures[i].InProcess);
                 }
             }
         }
