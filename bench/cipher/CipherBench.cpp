@@ -26,6 +26,7 @@
 #include <unistd.h>
 
 #include "cipher/QbClass.h"
+#include "support/Quick.h"
 
 namespace {
 
@@ -47,8 +48,8 @@ struct TThreadClock {
 
 using Clock = TThreadClock;
 
-constexpr int InProcessRunCount = 9;
-constexpr int FreshProcessRunCount = 15;
+const int InProcessRunCount = bench::runsOf(9);
+const int FreshProcessRunCount = bench::runsOf(15);
 constexpr std::chrono::milliseconds RunLength{25};
 const char* const KeyText = "benchmark key text 12345678";
 
@@ -287,8 +288,9 @@ int main(int argc, char** argv) {
         "MB/s of plain entry bytes (thread CPU time); median of %d runs in one process "
         "| of %d fresh processes, one call each\n",
         InProcessRunCount, FreshProcessRunCount);
+    std::printf("ratios: our time over OpenSSL's for the same bytes (lower is better)\n");
     std::printf("%-6s %-28s %12s %14s\n", "size", "operation", "one process", "fresh process");
-    // The goal of a short text: its rate against OpenSSL's, in-process runs.
+    // The goal of a short text: its time against OpenSSL's, in-process runs.
     std::array<double, 2> ShortRatios{};
     for (std::size_t Size : {std::size_t{64}, std::size_t{4} << 10, std::size_t{1} << 20}) {
         const char* SizeName = Size < (1 << 10) ? "64 B" : Size < (1 << 20) ? "4 KB" : "1 MB";
