@@ -190,7 +190,8 @@ class Copier {
         Writer writer(doc);
         int sincePoll = 0;
         for (QTextBlock block = text_.begin(); block.isValid(); block = block.next()) {
-            if (block.length() > kPieceCharacters) {
+            // A paragraph kept on one line has no lines to cut it at.
+            if (block.length() > kPieceCharacters && !block.blockFormat().nonBreakableLines()) {
                 if (!appendLongBlock(block, writer, poll)) {
                     return false;
                 }
