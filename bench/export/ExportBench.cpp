@@ -102,8 +102,8 @@ int measure(int argc, char** argv) {
         entries.SetReadAhead(qb::db::kWalkReadAhead);
         entries.Open();
         for (entries.First(); !entries.Eof(); entries.Next()) {
-            const std::optional<QByteArray> rtf =
-                ExportedRtf(entries.FieldByName("Entry").AsString(), *form.RichEdit->document());
+            const std::optional<QByteArray> rtf = ExportedRtf(
+                entries.FieldByName("Entry").AsString(), *form.RichEdit->document(), diary.cipher);
             failed = failed || !rtf || rtf->isEmpty();
         }
     };

@@ -40,7 +40,6 @@ void InstallDesktopCalendar(TMainForm& form) {
     s.closePagesForExit = [main] { return closePagesForExit(*main); };
     s.writeExitKeys = [main] { main->WritePanelKeys(); };
     s.endProgram = [] { requestQuit(); };
-    s.settingsPath = [] { return IniPath; };
     s.autoSlideUp = [] {
         return OptionsForm && OptionsForm->AutoSlideUpCheckBox &&
                OptionsForm->AutoSlideUpCheckBox->isChecked();

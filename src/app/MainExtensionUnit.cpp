@@ -30,6 +30,7 @@
 #include "platform/ui/Timer.h"
 #include "store/DatabaseUnit.h"
 #include "tools/DesktopCalendarUnit.h"
+#include "tools/ImportPicturesUnit.h"
 #include "tools/PictureUnit.h"
 #include "tools/SearchUnit.h"
 
@@ -62,6 +63,19 @@ bool quitMarkSet() {
 // be looked at.
 bool databaseFileReadOnly(const QString& path) {
     return !qb::db::DatabaseWritable(QFile::encodeName(path).toStdString());
+}
+
+void showInPictureViewer(const QString& path) {
+    if (PictureForm) {
+        PictureForm->ShowPicture(path);
+    }
+}
+
+// A viewer still to be made lists the pictures when it is made.
+void refreshPictureViewer() {
+    if (TPictureForm* viewer = PictureForm.made()) {
+        viewer->RefreshPictureList();
+    }
 }
 
 }  // namespace
@@ -136,12 +150,7 @@ void StartApplication() {
         qb::programStyle().setToolTipDelay(500);
     });
     step([] { CalendarDate = qb::clock().today(); });
-    step([] {
-        // A viewer still to be made lists the pictures when it is made.
-        if (TPictureForm* viewer = PictureForm.made()) {
-            viewer->RefreshPictureList();
-        }
-    });
+    step(refreshPictureViewer);
     step([] {
         if (MainForm->RefreshCalendars) {
             MainForm->RefreshCalendars();
@@ -169,15 +178,17 @@ void ConnectSearchWindow(TSearchForm& search) {
         }
     };
     // A picture row opens the picture in the viewer.
-    search.ShowPicture = [](const QString& path) {
-        if (PictureForm) {
-            PictureForm->ShowPicture(path);
-        }
-    };
+    search.ShowPicture = showInPictureViewer;
     search.CurrentRichEdit = [main] {
         QWidget* frame = main->CurrentEditor();
         return frame ? qb::findComponent<qb::TRichEdit>(frame, u"RichEdit") : nullptr;
     };
+}
+
+void ConnectImportWindow(TImportPicturesForm& import) {
+    import.RefreshCalendars = MainForm->RefreshCalendars;
+    import.ShowPicture = showInPictureViewer;
+    import.RefreshPictureList = refreshPictureViewer;
 }
 
 void SetWindowTitle(const QString& title) {

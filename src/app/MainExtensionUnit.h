@@ -9,6 +9,7 @@
 void InitializeApplication();
 // Second stage, run by the main window's first show.
 void StartApplication();
+class TImportPicturesForm;
 class TSearchForm;
 
 // Hands every window the others it reaches (the options' targets, the page routines); run at
@@ -17,6 +18,8 @@ class TSearchForm;
 void ConnectProgramWindows();
 // Hands the search window the main window's routines that its rows open.
 void ConnectSearchWindow(TSearchForm& search);
+// Hands the picture import the main window's calendar rebuild and the picture viewer.
+void ConnectImportWindow(TImportPicturesForm& import);
 // The start asks for the desktop launcher: its first parameter is exactly "-cs".
 bool DesktopShortcutAsked();
 // Writes the desktop launcher Marlowick.desktop for the program.

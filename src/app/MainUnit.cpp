@@ -1425,7 +1425,7 @@ void TMainForm::ExportActionExecute() {
 void TMainForm::ImportPicturesActionExecute() {
     TImportPicturesForm form(this);
     form.setWindowIcon(ImportPicturesAction->icon());
-    form.RefreshCalendars = RefreshCalendars;
+    ConnectImportWindow(form);
     form.LoadOtherDocNames();
     form.exec();
 }

@@ -15,6 +15,8 @@
 #include <cmath>
 #include <map>
 
+#include "platform/richedit/RichEditMarks.h"
+
 namespace qb {
 namespace {
 
@@ -170,6 +172,7 @@ void startLayout(QTextDocument& doc, QPaintDevice& device, QSizeF body) {
     for (QTextBlock block = doc.firstBlock(); block.isValid(); block = block.next()) {
         block.layout()->setCacheEnabled(true);
     }
+    richedit::drawFootnoteMarks(doc);
     doc.documentLayout()->setPaintDevice(&device);
     // A picture taller than the body runs on over as many sheets as its height needs: the layout
     // gives a finite number of pages whatever it holds.

@@ -1,9 +1,9 @@
 #include "dialogs/SplashUnit.h"
 
-#include "pages/CalendarUnit.h"
 #include "pages/ShadeUnit.h"
 #include "platform/core/Color.h"
 #include "platform/ui/Components.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/PaintBox.h"
 #include "platform/ui/Timer.h"
@@ -78,7 +78,7 @@ TSplashForm::TSplashForm(QWidget* parent)
 
     VersionLabel = new QLabel(this);
     VersionLabel->setObjectName(QStringLiteral("VersionLabel"));
-    VersionLabel->setFont(qb::calendarFont(8));
+    VersionLabel->setFont(qb::layoutFont(8));
     VersionLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
     setTextColor(VersionLabel, Qt::white);
 

@@ -1,7 +1,6 @@
 // The thumbnail strip of an editor frame: one panel per picture of the page's folder, decoded
 // when it comes near the visible part of the strip.
 
-#include "program/StaticUnit.h"
 #include "editors/BaseEditorUnit.h"
 #include "editors/EditorThumbnail.h"
 #include "platform/core/Color.h"
@@ -11,9 +10,9 @@
 #include "platform/ui/Components.h"
 #include "platform/ui/ImageControl.h"
 #include "platform/ui/Timer.h"
+#include "program/StaticUnit.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -37,9 +36,9 @@ bool isThumbnailFile(const QString& name) {
 // Replaces the buffer's bytes by the file's, keeping the buffer's memory for the next picture.
 QString readInto(const QString& path, QByteArray& bytes) {
     bytes.truncate(0);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return file.errorString();
+    QFile file;
+    if (QString error = qb::openForReading(file, path); !error.isEmpty()) {
+        return error;
     }
     const qint64 size = file.size();
     bytes.resize(static_cast<qsizetype>(size));
@@ -83,8 +82,8 @@ QWidget* TBaseEditorFrame::makeThumbnail(const QString& name, int index) {
     auto* image = new qb::ImageControl(panel);
     image->setObjectName(QStringLiteral("ThumbnailImage"));
     image->setGeometry(kImageOffset, kImageOffset, qb::kThumbnailSide, qb::kThumbnailSide);
-    qb::setHint(image, name);
-    image->setToolTip(name);
+    qb::setHint(image, qb::shownFileName(name));
+    image->setToolTip(qb::hint(image));
     image->onClick = [this, image] { ThumbnailTemplateImageOnClick(image); };
     panel->show();
     return panel;
@@ -121,7 +120,7 @@ void TBaseEditorFrame::BuildThumbnails() {
             LoadThumbnailTimer->setEnabled(true);
         }
         if (services_.showThumbnailCaptions()) {
-            auto* caption = new qb::ThumbnailCaption(file.name, panel);
+            auto* caption = new qb::ThumbnailCaption(qb::shownFileName(file.name), panel);
             caption->setObjectName(QStringLiteral("ThumbnailCaption"));
             caption->setGeometry(4, 80, 82, 14);
             caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -191,7 +190,7 @@ void TBaseEditorFrame::LoadThumbnail(const QString& path, qb::ImageControl* imag
     }
     qb::PictureResult picture;
     try {
-        if (QFileInfo(path).size() < ThumbnailThreshold) {
+        if (qb::fileSize(path) < ThumbnailThreshold) {
             picture = qb::loadPicture(path);
         } else {
             const QString error = LoadPictureAsJpegStream(path);

@@ -1,6 +1,6 @@
 #include "pages/CalendarLayout.h"
 
-#include "program/ProgramState.h"
+#include "program/DayKeys.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "pages/CalendarUnit.h"
 
-#include "program/ProgramState.h"
 #include "pages/ShadeUnit.h"
 #include "platform/core/Clock.h"
 #include "platform/ui/Components.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Guard.h"
+#include "program/DayKeys.h"
 
 #include <QCoreApplication>
 #include <QEvent>

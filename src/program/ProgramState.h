@@ -51,9 +51,3 @@ extern std::uint32_t BackgroundColor;
 extern std::uint32_t BackgroundFontColor;
 extern std::uint32_t SelectedTabColor;
 extern std::uint32_t SelTabBorderColor;
-
-// The program's own English names, indexed from 1 as the date routines count (index 0 is empty):
-// DayNames[1] is "Sunday", MonthNames[1] "January", DayTexts[5] " 5" and DayTexts[10] "10".
-extern const QString DayNames[8];
-extern const QString MonthNames[13];
-extern const QString DayTexts[32];

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -24,33 +25,10 @@ qsizetype lastDot(const QString& fileName) {
     return dot > slash ? dot : -1;
 }
 
-struct DateParts {
-    QString monthName;
-    QString dayText;
-    QString weekday;
-    QString year;
-};
-
-DateParts datePartsOf(const QString& key) {
-    QDate date = DateKeyToDate(key);
-    // QDate counts Monday as 1 and Sunday as 7; the name table counts from Sunday.
-    int weekday = date.dayOfWeek() % 7 + 1;
-    return {MonthNames[date.month()], DayTexts[date.day()], DayNames[weekday],
-            QString::number(date.year())};
-}
-
 }  // namespace
-
-bool IsPlainRtf(const std::string& text) {
-    return text.empty() || text.rfind("{\\rtf", 0) == 0;
-}
 
 std::string DecodeEntryText(const std::string& text) {
     return IsPlainRtf(text) ? text : DecodeEntryText(text, entryCipher());
-}
-
-std::string DecodeEntryText(const std::string& text, TQbBlowfish& cipher) {
-    return IsPlainRtf(text) ? text : cipher.DecryptString(text);
 }
 
 std::string EncodeEntryText(const std::string& text) {
@@ -60,47 +38,6 @@ std::string EncodeEntryText(const std::string& text) {
 QString NextPageId() {
     PageCounter = PageCounter + 1;
     return QString::number(PageCounter);
-}
-
-QString DateToKey(const QDate& date) {
-    if (!date.isValid() || date.year() < 1000 || date.year() > 9999) {
-        throw EConvertError("The date has no day key: " + date.toString(Qt::ISODate).toStdString());
-    }
-    return QString::number(date.year()) +
-           QStringLiteral("%1").arg(date.month(), 2, 10, QLatin1Char('0')) +
-           QStringLiteral("%1").arg(date.day(), 2, 10, QLatin1Char('0'));
-}
-
-QDate DateKeyToDate(const QString& key) {
-    bool digits = key.size() == 8;
-    for (QChar c : key) {
-        digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
-    }
-    QDate date;
-    if (digits) {
-        date = QDate(key.left(4).toInt(), key.mid(4, 2).toInt(), key.mid(6, 2).toInt());
-    }
-    if (!date.isValid() || date.year() < 1000) {
-        throw EConvertError("'" + key.toStdString() + "' is not a valid date");
-    }
-    return date;
-}
-
-QString DateKeyToTitle(const QString& key) {
-    DateParts p = datePartsOf(key);
-    return p.monthName + QLatin1Char(' ') + p.dayText + QStringLiteral(", ") + p.year +
-           QStringLiteral(" - ") + p.weekday;
-}
-
-QString DateKeyToLongText(const QString& key) {
-    DateParts p = datePartsOf(key);
-    return p.weekday + QStringLiteral(" - ") + p.monthName + QLatin1Char(' ') + p.dayText +
-           QStringLiteral(", ") + p.year;
-}
-
-QString DateKeyToText(const QString& key) {
-    DateParts p = datePartsOf(key);
-    return p.monthName + QLatin1Char(' ') + p.dayText + QStringLiteral(", ") + p.year;
 }
 
 QString FileExtension(const QString& fileName) {

@@ -1,51 +1,26 @@
 #pragma once
-// Small routines that many windows share: the coding of stored page texts, day keys and the
-// three date texts of a day, page ids, file-name routines and the command-line switch test.
-//
-// Day key: "YYYYMMDD" (the month key is its first six characters). Keys hold four-digit years,
-// so only dates of the years 1000 to 9999 have keys; the routines reject any other.
+// Small routines that many windows share: the coding of stored page texts with the program's
+// cipher, page ids, file-name routines and the command-line switch test; with them the day keys
+// and the date texts of a day (program/DayKeys.h) and the stored texts under any cipher
+// (program/StoredText.h).
 
-#include <QDate>
+#include "program/DayKeys.h"
+#include "program/StoredText.h"
+
 #include <QString>
 #include <QStringList>
 
-#include <stdexcept>
 #include <string>
 
-class TQbBlowfish;
-
-// A date that has no key, or a key that names no date.
-class EConvertError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
-// True for the empty text and a text beginning with "{\rtf" (case matters): plain RTF.
-bool IsPlainRtf(const std::string& text);
 // The RTF text of a stored text: the empty text and a text beginning with "{\rtf" (case
 // matters) are plain RTF and come back as they are; any other is deciphered with EntryCipher,
 // whose errors reach the caller.
 std::string DecodeEntryText(const std::string& text);
-// The same with the given cipher in place of EntryCipher.
-std::string DecodeEntryText(const std::string& text, TQbBlowfish& cipher);
 // The stored form of an RTF text: always the cipher text of EntryCipher.
 std::string EncodeEntryText(const std::string& text);
 
 // The next page id from PageCounter: "1", "2", ...
 QString NextPageId();
-
-// The day key of a date. Raises EConvertError for an invalid date or a year outside 1000-9999.
-QString DateToKey(const QDate& date);
-// The calendar date of a day key. Raises EConvertError when the key is not eight digits or
-// names no date (a month above 12, 30 February).
-QDate DateKeyToDate(const QString& key);
-
-// "March  5, 2005 - Saturday": the day's page title and tab caption.
-QString DateKeyToTitle(const QString& key);
-// "Saturday - March  5, 2005": search results.
-QString DateKeyToLongText(const QString& key);
-// "March  5, 2005": export file names.
-QString DateKeyToText(const QString& key);
 
 // The text after the last "." of the name, in lower case; "" when there is none or the name
 // ends with the dot. Only the last path component counts: a dot in a folder name is no

@@ -2,7 +2,6 @@
 
 #include "pages/CalendarUnit.h"
 #include "pages/ShadeUnit.h"
-#include "platform/ini/IniFile.h"
 #include "platform/ui/Components.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/ImageControl.h"
@@ -19,7 +18,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <climits>
 
 TDesktopCalendarForm* DesktopCalendarForm = nullptr;
 
@@ -62,8 +60,6 @@ QPoint PlaceOnScreens(const QRect& frame, const std::vector<QRect>& available) {
 }  // namespace qb
 
 namespace {
-
-const QString kSection = QStringLiteral("DesktopCalendar");
 
 constexpr qb::TColor kDefaultBackground = 0x00914A28;
 constexpr qb::TColor kDefaultHighlight = 0x00E1AF97;
@@ -265,55 +261,10 @@ void TDesktopCalendarForm::FormCreate() {
     placeTopRight();
 }
 
-void TDesktopCalendarForm::loadPlace() {
-    placeLoaded_ = true;
-    storedPlace_ = pos();
-    storedRolledUp_ = false;
-    const QString path = Services.settingsPath ? Services.settingsPath() : QString();
-    if (path.isEmpty()) {
-        return;
-    }
-    const qb::IniFile ini(path);
-    const int missing = INT_MIN;
-    const int left = ini.readInteger(kSection, QStringLiteral("Left"), missing);
-    const int top = ini.readInteger(kSection, QStringLiteral("Top"), missing);
-    if (left != missing && top != missing) {
-        storedPlace_ = QPoint(left, top);
-        move(storedPlace_);
-    }
-    storedRolledUp_ = ini.readBool(kSection, QStringLiteral("RolledUp"), false);
-    if (storedRolledUp_) {
-        rollTarget_ = qb::kRolledUpHeight;
-        resize(width(), qb::kRolledUpHeight);
-        DownImage->raise();
-    }
-}
-
-void TDesktopCalendarForm::savePlace() {
-    const QString path = Services.settingsPath ? Services.settingsPath() : QString();
-    if (path.isEmpty() || !placeLoaded_) {
-        return;
-    }
-    // Only what changed is written: a calendar left where it was touches no file.
-    const bool rolledUp = rollTarget_ == qb::kRolledUpHeight;
-    qb::IniFile ini(path);
-    if (pos() != storedPlace_) {
-        ini.writeInteger(kSection, QStringLiteral("Left"), x());
-        ini.writeInteger(kSection, QStringLiteral("Top"), y());
-        storedPlace_ = pos();
-    }
-    if (rolledUp != storedRolledUp_) {
-        ini.writeBool(kSection, QStringLiteral("RolledUp"), rolledUp);
-        storedRolledUp_ = rolledUp;
-    }
-}
-
 void TDesktopCalendarForm::FormShow() {
-    if (!placeLoaded_) {
-        loadPlace();
-    }
-    // A place on no screen (a monitor unplugged, a screen made smaller) comes back to the top
-    // right; any place that shows some of the window stays.
+    // Showing again keeps the place and the roll state of this run. A place on no screen (a
+    // monitor unplugged, a screen made smaller) comes back to the top right; any place that shows
+    // some of the window stays.
     move(qb::PlaceOnScreens(QRect(pos(), QSize(width(), qb::kRolledDownHeight)), screens()));
 }
 
@@ -443,7 +394,6 @@ void TDesktopCalendarForm::CloseImageClick() {
         if (ending && Services.writeExitKeys) {
             Services.writeExitKeys();
         }
-        savePlace();
     });
     if (ending && Services.endProgram) {
         Services.endProgram();

@@ -56,8 +56,6 @@ struct DesktopCalendarServices {
     std::function<void()> writeExitKeys;
     // Ends the program.
     std::function<void()> endProgram;
-    // The settings file; empty: nothing is read or kept.
-    std::function<QString()> settingsPath;
     // "Auto-slide up" is on.
     std::function<bool()> autoSlideUp;
     std::function<void(const QString& name)> playSound;
@@ -145,17 +143,11 @@ class TDesktopCalendarForm : public QWidget {
     void finishRoll();
     void placeTopRight();
     std::vector<QRect> screens() const;
-    void loadPlace();
-    void savePlace();
     bool titleStripMouse(QEvent* event);
     void hoverLabel(QLabel* label, bool on);
 
     int alpha_ = 255;
     int rollTarget_ = qb::kRolledDownHeight;
-    bool placeLoaded_ = false;
-    // What the settings file holds (or would give) for the place and the roll state.
-    QPoint storedPlace_;
-    bool storedRolledUp_ = false;
     // A left button held on the title strip; the window moved by hand where the window manager
     // cannot move it.
     enum class DragState { None, Pressed, ByHand };

@@ -3,8 +3,8 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/rtf/Rtf.h"
-#include "program/ProgramState.h"
-#include "program/StaticUnit.h"
+#include "program/DayKeys.h"
+#include "program/StoredText.h"
 
 #include <QFileInfo>
 #include <QTextDocument>
@@ -170,7 +170,7 @@ bool Exporter::exportDocuments(qb::db::Table& documents) {
 }
 
 std::optional<QByteArray> Exporter::renderedRtf(const std::string& stored) {
-    std::optional<QByteArray> rtf = ExportedRtf(stored, *options_.shown, options_.cipher);
+    std::optional<QByteArray> rtf = ExportedRtf(stored, *options_.shown, *options_.cipher);
     if (!rtf) {
         ++notWritten_;
     }
@@ -194,15 +194,16 @@ bool Exporter::finishRow() {
 }  // namespace qb::exporting
 
 std::optional<QByteArray> ExportedRtf(const std::string& stored, const QTextDocument& shown,
-                                      TQbBlowfish* cipher) {
+                                      TQbBlowfish& cipher) {
     std::string rtf;
     try {
-        rtf = cipher ? DecodeEntryText(stored, *cipher) : DecodeEntryText(stored);
+        rtf = DecodeEntryText(stored, cipher);
     } catch (const std::exception&) {
         return std::nullopt;  // not cipher text of this diary's key
     }
-    // Deciphered bytes that are not RTF are the mark of a damaged or foreign text.
-    if (!IsPlainRtf(rtf)) {
+    // Deciphered bytes at random are the mark of a damaged or foreign text; a plain text is
+    // written as the RTF its page saves.
+    if (!IsReadableText(rtf)) {
         return std::nullopt;
     }
     const QByteArray bytes = QByteArray::fromStdString(rtf);

@@ -23,10 +23,10 @@ class Table;
 }  // namespace qb::db
 
 // A stored text as the export writes it: the RTF that the document `shown` saves after loading
-// the text, deciphered with `cipher` (the program's when none); nullopt when it cannot be
-// deciphered or is no RTF.
+// the text, deciphered with `cipher`; nullopt when it cannot be deciphered or is not readable
+// text.
 std::optional<QByteArray> ExportedRtf(const std::string& stored, const QTextDocument& shown,
-                                      TQbBlowfish* cipher = nullptr);
+                                      TQbBlowfish& cipher);
 
 namespace qb::exporting {
 
@@ -58,7 +58,7 @@ class ExportObserver {
 
 struct ExportOptions {
     qb::db::Connection* connection = nullptr;
-    TQbBlowfish* cipher = nullptr;  // the program's when none
+    TQbBlowfish* cipher = nullptr;  // deciphers the stored texts; always given
     // Renders each text: its font and text settings shape every file (the hidden rich edit's).
     const QTextDocument* shown = nullptr;
     // The root folder, which exists.

@@ -10,7 +10,6 @@
 #include "platform/ui/OverrideCursor.h"
 #include "program/ProgramState.h"
 #include "store/DatabaseUnit.h"
-#include "tools/PictureUnit.h"
 #include "tools/ToolStatusBar.h"
 
 #include <QAction>
@@ -46,6 +45,8 @@ using namespace ImportPicturesUnit;
 
 constexpr char kDateFormat[] = "MM/dd/yyyy";
 constexpr qb::TColor kEvenRowColor = 0x00F9EFEC;
+// A row shows its file's name as a user reads it and keeps the name the file goes by here.
+constexpr int kFileNameRole = Qt::UserRole;
 
 // The rows with an even index get the list's light tint.
 class EvenRowDelegate : public QStyledItemDelegate {
@@ -60,6 +61,17 @@ class EvenRowDelegate : public QStyledItemDelegate {
         }
     }
 };
+
+QTreeWidgetItem* pictureRow(const qb::FileEntry& file) {
+    auto* row = new QTreeWidgetItem(QStringList{
+        qb::shownFileName(file.name), file.modified.toString(QString::fromLatin1(kDateFormat))});
+    row->setData(0, kFileNameRole, file.name);
+    return row;
+}
+
+QString fileNameOf(const QTreeWidgetItem& row) {
+    return row.data(0, kFileNameRole).toString();
+}
 
 bool isListedPicture(const QString& name) {
     const QString ending = name.right(3).toUpper();
@@ -292,8 +304,7 @@ void TImportPicturesForm::ShellTreeViewChange() {
     if (!folder.isEmpty()) {
         for (const qb::FileEntry& file : qb::listFiles(folder)) {
             if (isListedPicture(file.name)) {
-                rows.append(new QTreeWidgetItem(QStringList{
-                    file.name, file.modified.toString(QString::fromLatin1(kDateFormat))}));
+                rows.append(pictureRow(file));
             }
         }
     }
@@ -303,10 +314,10 @@ void TImportPicturesForm::ShellTreeViewChange() {
 
 void TImportPicturesForm::ListViewDblClick() {
     QTreeWidgetItem* row = ListView->currentItem();
-    if (!row || !row->isSelected() || !PictureForm) {
+    if (!row || !row->isSelected() || !ShowPicture) {
         return;
     }
-    PictureForm->ShowPicture(listedFolder_ + u'/' + row->text(0));
+    ShowPicture(listedFolder_ + u'/' + fileNameOf(*row));
 }
 
 void TImportPicturesForm::ListViewColumnClick(int column) {
@@ -352,7 +363,7 @@ std::vector<qb::ImportPicture> TImportPicturesForm::selectedPictures() const {
     for (int i = 0; i < ListView->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* row = ListView->topLevelItem(i);
         if (row->isSelected()) {
-            pictures.push_back({row->text(0), row->text(1)});
+            pictures.push_back({fileNameOf(*row), row->text(1)});
         }
     }
     return pictures;
@@ -395,9 +406,8 @@ void TImportPicturesForm::Button1Click() {
     if (qb::quitRequested()) {
         return;
     }
-    // A viewer still to be made lists the imported pictures when it is made.
-    if (TPictureForm* viewer = PictureForm.made()) {
-        viewer->RefreshPictureList();
+    if (RefreshPictureList) {
+        RefreshPictureList();
     }
     StatusBar->setPanelText(QStringLiteral("Ready."));
 }
@@ -431,7 +441,7 @@ qb::PictureTarget TImportPicturesForm::pictureTarget() {
 }
 
 void TImportPicturesForm::pictureStarted(const QString& name) {
-    StatusBar->setPanelText(QStringLiteral("Importing ") + name);
+    StatusBar->setPanelText(QStringLiteral("Importing ") + qb::shownFileName(name));
 }
 
 void TImportPicturesForm::pictureDone() {
@@ -440,7 +450,7 @@ void TImportPicturesForm::pictureDone() {
 
 bool TImportPicturesForm::replaceExisting(const QString& name) {
     const qb::MessageResult answer = qb::dialogs().messageBox(
-        QStringLiteral("This folder already contains a file named \"") + name +
+        QStringLiteral("This folder already contains a file named \"") + qb::shownFileName(name) +
             QStringLiteral("\".\r\n\r\nWould you like to replace the existing file?     "),
         QStringLiteral("Confirm File Replace"), qb::MessageButtons::YesNo,
         qb::MessageIcon::Warning);

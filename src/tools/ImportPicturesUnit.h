@@ -64,6 +64,10 @@ class TImportPicturesForm : public QDialog, private qb::PictureImportObserver {
 
     // The main window's calendar rebuild; nothing happens while it is empty.
     std::function<void()> RefreshCalendars;
+    // Shows a listed picture in the picture viewer (a double click on its row), and has the
+    // viewer list the pictures again after an import; nothing happens while they are empty.
+    std::function<void(const QString& path)> ShowPicture;
+    std::function<void()> RefreshPictureList;
 
     // Fills the documents box from the documents table (first name selected) and enables the
     // document option only when there is a document.

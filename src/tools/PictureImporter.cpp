@@ -1,6 +1,5 @@
 #include "tools/PictureImporter.h"
 
-#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <utility>
@@ -95,7 +94,7 @@ bool PictureImporter::importPicture(const ImportPicture& picture) {
 
     const QString source = options_.folder + u'/' + picture.name;
     const QString copy = target + picture.name;
-    if (QFileInfo::exists(copy)) {
+    if (pathExists(copy)) {
         if (sameFile(source, copy)) {
             observer_.pictureDone();  // the picture already is in its folder
             return true;

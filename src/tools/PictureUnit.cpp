@@ -443,7 +443,7 @@ QString TPictureForm::picturesFolder() const {
 // --- Showing a picture ---
 
 void TPictureForm::ShowPicture(const QString& path) {
-    const QString name = fileNameOf(path);
+    const QString name = qb::shownFileName(fileNameOf(path));
     setWindowTitle(name);
     TitleLabel->setText(name);
     qb::PictureResult loaded = qb::loadPicture(path);
@@ -747,7 +747,8 @@ void TPictureForm::RenamePictureFile() {
     }
     // The box lets messages through (a slide show may move on): act on the file asked about.
     const QString path = PicturePath;
-    const QString base = StripExtension(fileNameOf(path));
+    // A name that is no UTF-8 is offered as it shows: kept, it becomes a name in UTF-8.
+    const QString base = qb::shownFileName(StripExtension(fileNameOf(path)));
     const std::optional<QString> typed = qb::dialogs().inputBox(
         QStringLiteral("Rename Picture File"),
         QStringLiteral("Enter the new name for ") + base + QLatin1Char('.'), base);
@@ -761,7 +762,7 @@ void TPictureForm::RenamePictureFile() {
                                  qb::MessageIcon::Warning);
         return;
     }
-    if (QFileInfo::exists(*target)) {
+    if (qb::pathExists(*target)) {
         qb::dialogs().messageBox(
             QStringLiteral("A file already exists in this location with this name."),
             QStringLiteral("File Already Exists"), qb::MessageButtons::Ok,
@@ -782,21 +783,21 @@ void TPictureForm::RenamePictureFile() {
         PictureList->setName(row, name);
     }
     if (PicturePath == path) {
-        setWindowTitle(name);
-        TitleLabel->setText(name);
+        setWindowTitle(qb::shownFileName(name));
+        TitleLabel->setText(qb::shownFileName(name));
         PicturePath = *target;
     }
     ImagePopupMenuPopup();
 }
 
 void TPictureForm::DeleteMenuItemClick() {
-    if (PictureList->rowCount() == 0 || !CanActOnPicture() || !QFileInfo(PicturePath).isFile()) {
+    if (PictureList->rowCount() == 0 || !CanActOnPicture() || !qb::isFile(PicturePath)) {
         return;
     }
     const QString path = PicturePath;
     if (qb::dialogs().messageBox(QStringLiteral("Are you sure you want to delete this file?    "
                                                 "\r\n(") +
-                                     path + QStringLiteral(")    "),
+                                     qb::shownFileName(path) + QStringLiteral(")    "),
                                  QStringLiteral("Delete File"), qb::MessageButtons::YesNo,
                                  qb::MessageIcon::Warning) != qb::MessageResult::Yes) {
         return;

@@ -1,16 +1,20 @@
 #include "tools/SearchTerms.h"
 
-#include "platform/core/ComposedText.h"
+#include "platform/core/ComparedText.h"
 
 #include <QChar>
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 namespace qb::search {
 
 namespace {
+
+using qb::text::asciiUpper;
+using qb::text::comparedAndFolded;
+using qb::text::ComparedText;
+using qb::text::mayBeComparedOtherwise;
 
 constexpr QChar kQuote = u'"';
 constexpr QChar kDelimiter = u',';
@@ -70,50 +74,6 @@ class Scanner {
     qsizetype pos_ = 0;
 };
 
-char16_t asciiUpper(char16_t c) {
-    return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
-}
-
-// Folds n units into out, one unit to one: "a" to "z" as upper case, every other character by
-// its simple case folding (then upper case again, for the few that fold into "a" to "z").
-void foldUnits(const char16_t* in, qsizetype n, char16_t* out) {
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = in[i];
-        if (c < 0x80) {
-            out[i] = asciiUpper(c);
-        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(in[i + 1])) {
-            const char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(c, in[i + 1]));
-            if (QChar::requiresSurrogates(folded)) {
-                out[i] = QChar::highSurrogate(folded);
-                out[i + 1] = QChar::lowSurrogate(folded);
-            } else {
-                out[i] = c;
-                out[i + 1] = in[i + 1];
-            }
-            ++i;
-        } else {
-            const char32_t folded = QChar::toCaseFolded(char32_t(c));
-            out[i] = QChar::requiresSurrogates(folded) ? c : asciiUpper(char16_t(folded));
-        }
-    }
-}
-
-// The letters "A" to "Z" that some other character folds into (the Kelvin sign into "K"): in
-// stored text such a character is spelt without the letter itself.
-const std::array<bool, 128>& lettersFoldedIntoFromElsewhere() {
-    static const std::array<bool, 128> letters = [] {
-        std::array<bool, 128> found{};
-        for (char32_t c = 0x80; c < 0x30000; ++c) {
-            const char32_t folded = QChar::toCaseFolded(c);
-            if (folded < 0x80) {
-                found[asciiUpper(char16_t(folded))] = true;
-            }
-        }
-        return found;
-    }();
-    return letters;
-}
-
 // How wide a character counts in a term: 2 for a wide East Asian character or an emoji.
 bool isWide(char32_t c) {
     return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) ||
@@ -123,13 +83,6 @@ bool isWide(char32_t c) {
            (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
            (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x2600 && c <= 0x27BF) ||
            (c >= 0x1F000 && c <= 0x1FAFF) || (c >= 0x20000 && c <= 0x3FFFD);
-}
-
-QString composedAndFolded(QStringView text) {
-    if (!qb::text::mayNeedComposing(text)) {
-        return FoldedText(text);
-    }
-    return FoldedText(qb::text::ComposedText(text).text());
 }
 
 // The walk from one start position: text blanks are passed over unless the term has a blank
@@ -237,16 +190,10 @@ QStringList SearchTermsOf(const QString& text) {
     QStringList terms;
     for (const QString& item : SplitSearchText(text)) {
         if (!item.isEmpty()) {
-            terms << composedAndFolded(item);
+            terms << comparedAndFolded(item);
         }
     }
     return terms;
-}
-
-QString FoldedText(QStringView text) {
-    QString folded(text.size(), Qt::Uninitialized);
-    foldUnits(text.utf16(), text.size(), reinterpret_cast<char16_t*>(folded.data()));
-    return folded;
 }
 
 bool TermListsExcerpts(QStringView term) {
@@ -279,22 +226,22 @@ bool TermFound(QStringView text, QStringView term) {
 }
 
 RecordText::RecordText(const QStringList& paragraphs) : paragraphs_(paragraphs) {
-    // Composed only where a paragraph may need it: most diaries never do.
+    // Composed and spelt out only where a paragraph may need it: most diaries never do.
     QStringList compared;
     for (qsizetype i = 0; i < paragraphs_.size(); ++i) {
-        if (!qb::text::mayNeedComposing(paragraphs_.at(i))) {
+        if (!mayBeComparedOtherwise(paragraphs_.at(i))) {
             continue;
         }
-        const qb::text::ComposedText composed(paragraphs_.at(i));
-        if (composed.origins().empty()) {
+        const ComparedText prepared(paragraphs_.at(i));
+        if (prepared.origins().empty()) {
             continue;
         }
         if (compared.isEmpty()) {
             compared = paragraphs_;
             origins_.resize(size_t(paragraphs_.size()));
         }
-        compared[i] = composed.text();
-        origins_[size_t(i)] = composed.origins();
+        compared[i] = prepared.text();
+        origins_[size_t(i)] = prepared.origins();
     }
     const QStringList& texts = compared.isEmpty() ? paragraphs_ : compared;
     qsizetype total = 0;
@@ -308,7 +255,7 @@ RecordText::RecordText(const QStringList& paragraphs) : paragraphs_(paragraphs) 
     starts_.reserve(texts.size() + 1);
     for (const QString& p : texts) {
         starts_.push_back(int(out - begin));
-        foldUnits(reinterpret_cast<const char16_t*>(p.utf16()), p.size(), out);
+        qb::text::foldUnits(reinterpret_cast<const char16_t*>(p.utf16()), p.size(), out);
         out += p.size();
     }
     starts_.push_back(int(out - begin));
@@ -346,7 +293,7 @@ bool BytesMayHoldAll(QByteArrayView bytes, const QStringList& terms) {
                 continue;  // a blank, or a character the bytes may spell otherwise
             }
             const bool letter = u >= u'A' && u <= u'Z';
-            if (letter && lettersFoldedIntoFromElsewhere()[u]) {
+            if (letter && qb::text::comparedFromElsewhere(u)) {
                 continue;
             }
             if (!holds(u) && !(letter && holds(u + 32))) {
@@ -397,7 +344,7 @@ bool PictureNameMatches(const QString& fileName, const QStringList& terms) {
     if (terms.isEmpty()) {
         return false;
     }
-    const QString upper = composedAndFolded(fileName);
+    const QString upper = comparedAndFolded(fileName);
     return std::all_of(terms.begin(), terms.end(),
                        [&upper](const QString& term) { return upper.contains(term); });
 }

@@ -3,10 +3,11 @@
 // into terms, matching a record's text against them, the excerpts a matching record lists, and
 // the test of a picture file name.
 //
-// Case is folded character by character, one character to one: "a" to "z" become "A" to "Z",
-// every other letter its simple case folding (so "Ä" and "ä" are one), and lengths stay as they
-// are. Texts are compared composed: an accent kept as a mark of its own matches the letter
-// typed with it. A blank is the space alone.
+// Texts are compared as qb::text compares them (platform/core/ComparedText.h): without case,
+// composed, with "ß" and "ss" one, and the Turkish i's one with "i" and "I"; positions found are
+// mapped back to the text as it stands. A blank is the space alone.
+
+#include "platform/core/ComparedText.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -23,12 +24,14 @@ namespace qb::search {
 // quote characters inside quotes stand for one, and empty items are kept ("a,,b" gives three).
 QStringList SplitSearchText(const QString& text);
 
-// The terms a search runs with: the split text composed and folded, empty terms left out (an
-// empty term would match every record and every picture).
+// The terms a search runs with: the split text composed, spelt out and folded, empty terms
+// left out (an empty term would match every record and every picture).
 QStringList SearchTermsOf(const QString& text);
 
 // The text with its case folded, one unit to one.
-QString FoldedText(QStringView text);
+inline QString FoldedText(QStringView text) {
+    return qb::text::foldedText(text);
+}
 
 // True when a matching record lists excerpts for the term: a term at least 3 characters wide
 // (a wide East Asian character or an emoji counting 2), or one holding such a character, which
@@ -40,7 +43,7 @@ bool TermListsExcerpts(QStringView term);
 // "NEW  YORK" but not in "NEWYORK". Every start position is tried.
 bool TermFound(QStringView text, QStringView term);
 
-// A record's paragraphs prepared once for all terms: the composed and folded text of all
+// A record's paragraphs prepared once for all terms: the compared and folded text of all
 // paragraphs one after the other (a term may run on from one paragraph into the next), and
 // where each starts.
 class RecordText {
@@ -58,7 +61,7 @@ class RecordText {
     QStringList paragraphs_;
     QString upper_;
     std::vector<int> starts_;  // one more than paragraphs: the end of the last
-    // Per paragraph, where each composed unit came from; empty when nothing was composed.
+    // Per paragraph, where each compared unit came from; empty when no paragraph changed.
     std::vector<std::vector<int>> origins_;
 };
 
@@ -70,7 +73,9 @@ bool BytesMayHoldAll(QByteArrayView bytes, const QStringList& terms);
 // False when some term is surely not in a record whose text, as qb::rtf::asciiTextWithoutParse
 // gives it, is text: each term of plain ASCII looked for with the rules of TermFound, the text's
 // letters compared without case where they lie. A term with a character outside ASCII may
-// stand in what the text leaves out, so it never rules a record out.
+// stand in what the text leaves out, so it never rules a record out. A term typed with "ß" or a
+// Turkish i is ASCII once folded; it is looked for all the same, since text that can be followed
+// without the parse holds no such letter.
 bool AsciiTextMayMatchAll(std::string_view text, const QStringList& terms);
 
 struct Excerpt {
@@ -86,8 +91,8 @@ QString ExcerptAround(const QString& paragraph, int index);
 // per paragraph that holds the term as a plain substring, around its first occurrence.
 std::vector<Excerpt> ExcerptsOf(const RecordText& record, const QStringList& terms);
 
-// True when the picture file name holds every term, compared without case and composed, as
-// plain substrings; blanks count as ordinary characters.
+// True when the picture file name holds every term, compared as texts are, as plain
+// substrings; blanks count as ordinary characters.
 bool PictureNameMatches(const QString& fileName, const QStringList& terms);
 
 }  // namespace qb::search

@@ -24,6 +24,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Color.h"
 #include "platform/core/Dialogs.h"
+#include "platform/files/Files.h"
 #include "platform/richedit/RichEdit.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Fonts.h"
@@ -421,7 +422,7 @@ void TSearchForm::pictureReached(const QString& folder, const QString& name) {
     // the path is shown a few times a second.
     if (!statusShown_.isValid() || statusShown_.elapsed() >= kProgressIntervalMs) {
         StatusPanel0->setText(QStringLiteral("Searching for [") + SearchEdit->text() +
-                              QStringLiteral("] in  ") + folder + name);
+                              QStringLiteral("] in  ") + qb::shownFileName(folder + name));
         statusShown_.start();
     }
 }

@@ -110,8 +110,9 @@ void Searcher::searchRecord(const std::string& stored, HitKind kind, const QStri
         ++unreadable_;
         return;
     }
-    if (!IsPlainRtf(rtf)) {
-        // Deciphered into something that is no RTF: the key does not fit this text.
+    if (!IsReadableText(rtf)) {
+        // Deciphered into bytes at random: the key does not fit this text. A plain text is
+        // searched as the page shows it.
         ++unreadable_;
         return;
     }
@@ -180,10 +181,12 @@ void Searcher::MatchPictureName(const QString& folder, const QString& name) {
         extension != QLatin1String("bmp")) {
         return;
     }
-    if (!PictureNameMatches(name, options_.terms)) {
+    // A name that is no UTF-8 is matched and listed as it shows; its row still leads to its file.
+    const QString shown = qb::shownFileName(name);
+    if (!PictureNameMatches(shown, options_.terms)) {
         return;
     }
-    observer_.hitsFound({{HitKind::Picture, folder + name, name, QString(), -1}});
+    observer_.hitsFound({{HitKind::Picture, folder + name, shown, QString(), -1}});
 }
 
 }  // namespace qb::search

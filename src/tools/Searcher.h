@@ -27,7 +27,7 @@ struct Hit {
     HitKind kind = HitKind::Entry;
     // The day key, the document name or the picture file's full path.
     QString key;
-    // The day's date text, the document name or the picture's file name.
+    // The day's date text, the document name or the picture's file name as it shows.
     QString title;
     // The paragraph's text around the term; empty for a picture.
     QString excerpt;

@@ -16,10 +16,12 @@
 #include "EditorTestSupport.h"
 #include "editors/DayEditorUnit.h"
 #include "editors/EditorThumbnail.h"
+#include "platform/files/Files.h"
 #include "platform/ui/Components.h"
 #include "platform/ui/ImageControl.h"
 #include "platform/ui/Timer.h"
 #include "support/ManualClock.h"
+#include "support/RawNamedFiles.h"
 #include "support/ScriptedDialogs.h"
 
 namespace {
@@ -271,6 +273,42 @@ TEST_F(ThumbnailStripTest, FilesFrom8000BytesAreMadeIntoJpegAndDecodedReduced) {
         EXPECT_GT(qRed(shown.pixel(5, 5)), 200) << c.name;
         EXPECT_GT(qBlue(shown.pixel(68, shown.height() - 5)), 200) << c.name;
     }
+}
+
+TEST_F(ThumbnailStripTest, PicturesWhoseNamesAreNoUtf8ShowUnderTheirNamesAsTheyRead) {
+    // One read whole, one made into JPEG from 8000 bytes on: both reach the real file.
+    const QByteArray names[] = {"big\xe9.jpg", "\xff\xfe.jpg"};
+    const QByteArray pictures[] = {encoded(halves(1600, 1200), "JPG"),
+                                   encoded(halves(40, 30), "JPG")};
+    ASSERT_GE(pictures[0].size(), 8000);
+    qbtest::RawNamedFiles files;
+    QByteArray paths[2];
+    for (int i = 0; i < 2; ++i) {
+        paths[i] = files.write(folder, names[i], pictures[i]);
+    }
+    build(600);
+
+    const QList<QWidget*> panels = frame->ThumbnailPanels();
+    ASSERT_EQ(panels.size(), 2);
+    const QString shown[] = {QStringLiteral("big\uFFFD.jpg"), QStringLiteral("\uFFFD\uFFFD.jpg")};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        auto* image = panels[i]->findChild<qb::ImageControl*>();
+        const QImage drawn = image->grab().toImage();
+        EXPECT_GT(qRed(drawn.pixel(5, 5)), 200);
+        EXPECT_GT(qBlue(drawn.pixel(68, 30)), 200);
+        EXPECT_EQ(image->toolTip(), shown[i]);
+        auto* caption = panels[i]->findChild<QLabel*>();
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->text(), shown[i]);
+    }
+
+    // The viewer is asked for the real file.
+    QApplication::setActiveWindow(frame.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    QTest::mouseClick(imageOf(0), Qt::LeftButton, {}, QPoint(10, 10));
+    ASSERT_EQ(recorded.shownPictures.size(), 1u);
+    EXPECT_EQ(qb::nativePath(recorded.shownPictures[0]), paths[0]);
 }
 
 TEST_F(ThumbnailStripTest, DamagedOrVanishedPicturesShowAPlaceholderAndTheStripGoesOn) {

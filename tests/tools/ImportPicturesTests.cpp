@@ -15,7 +15,9 @@
 #include <QTreeWidget>
 
 #include "ToolTestSupport.h"
+#include "platform/files/Files.h"
 #include "platform/ui/FolderTree.h"
+#include "support/RawNamedFiles.h"
 #include "tools/PictureUnit.h"
 #include "tools/ToolStatusBar.h"
 
@@ -82,13 +84,53 @@ TEST_F(ImportPictures, ListsJpgAndBmpFilesOfTheFolderWithTheirDates) {
     EXPECT_FALSE(form->OtherDocRadioButton->isEnabled()) << "no document to choose";
 }
 
+TEST_F(ImportPictures, ADoubleClickShowsTheSelectedRowsPictureOnly) {
+    QStringList shown;
+    form->ShowPicture = [&shown](const QString& path) { shown << path; };
+    list(camera);
+    form->ListView->setCurrentItem(form->ListView->topLevelItem(1));  // PHOTO.jpg
+    form->ListViewDblClick();
+    form->ListView->topLevelItem(1)->setSelected(false);
+    form->ListViewDblClick();  // the current row is no longer selected
+    EXPECT_EQ(shown, QStringList{camera + QStringLiteral("/PHOTO.jpg")});
+}
+
+TEST_F(ImportPictures, ANameThatIsNoUtf8IsListedAsItReadsAndItsFileIsCopied) {
+    HookedDialogs boxes;
+    QStringList shown;
+    form->ShowPicture = [&shown](const QString& path) { shown << path; };
+    const QString folder = dir.path() + QStringLiteral("/latin1");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    qbtest::RawNamedFiles files;
+    const QByteArray source = files.write(folder, "caf\xe9.jpg", "latin-1 bytes");
+    const QByteArray copy = files.track(pictures("2006/03/07"), "caf\xe9.jpg");
+
+    list(folder);
+    EXPECT_EQ(rowTexts(*form->ListView, 0), QStringList{QStringLiteral("caf\uFFFD.jpg")});
+    form->ListView->setCurrentItem(form->ListView->topLevelItem(0));
+    form->ListViewDblClick();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(qb::nativePath(shown[0]), source) << "the viewer is given the real file";
+
+    form->DateTimePicker->setDate(QDate(2006, 3, 7));
+    form->Button1Click();
+    EXPECT_EQ(boxes.titles(), QStringList{"Import Finished"});
+    EXPECT_EQ(qbtest::RawNamedFiles::read(copy), "latin-1 bytes");
+
+    boxes.shown.clear();
+    boxes.messageAnswers = {qb::MessageResult::No};
+    form->Button1Click();
+    ASSERT_FALSE(boxes.shown.empty());
+    EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("named \"caf\uFFFD.jpg\"")))
+        << boxes.shown[0].text.toStdString();
+}
+
 TEST_F(ImportPictures, FileDatesSortIntoDaysWithRowsAndMonthMarks) {
     HookedDialogs boxes;
     TPictureForm viewer;
-    PictureForm = &viewer;
+    form->RefreshPictureList = [&viewer] { viewer.RefreshPictureList(); };
     addEntry(QStringLiteral("20060102"), "");  // this day already has its row
     importAll(camera);
-    PictureForm = nullptr;
     EXPECT_EQ(viewer.PictureList->rowCount(), 3) << "the viewer lists the new pictures";
 
     EXPECT_EQ(readAll(pictures("2006/03/07/Beach.JPG")), "beach bytes");

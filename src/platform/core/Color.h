@@ -66,7 +66,7 @@ inline constexpr TColor clSkyBlue = 0xF0CAA6;
 inline constexpr TColor clCream = 0xF0FBFF;
 inline constexpr TColor clMedGray = 0xA4A0A0;
 
-// The system colours, by their Windows numbers.
+// The system colours, by the numbers that stored colour values give them.
 inline constexpr TColor clScrollBar = systemColor(0);
 inline constexpr TColor clBackground = systemColor(1);
 inline constexpr TColor clActiveCaption = systemColor(2);

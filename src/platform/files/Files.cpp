@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStringDecoder>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -18,7 +19,59 @@ namespace qb {
 namespace {
 
 QByteArray native(const QString& path) {
-    return QFile::encodeName(path);
+    return nativePath(path);
+}
+
+constexpr char16_t kFirstHeldByte = 0xDC80;
+constexpr char16_t kLastHeldByte = 0xDCFF;
+
+// Whether unit i of text stands for a byte of a name that is no UTF-8: a low surrogate of that
+// range with no high surrogate before it.
+bool holdsByte(QStringView text, qsizetype i) {
+    const char16_t c = text[i].unicode();
+    return c >= kFirstHeldByte && c <= kLastHeldByte && !(i > 0 && text[i - 1].isHighSurrogate());
+}
+
+bool holdsAnyByte(QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (holdsByte(text, i)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The length of the UTF-8 character that starts at bytes[at]; 0 when none does (a byte out of
+// place, a sequence cut short, too long or standing for a surrogate).
+qsizetype utf8CharacterAt(QByteArrayView bytes, qsizetype at) {
+    const auto byte = [&](qsizetype i) {
+        return at + i < bytes.size() ? static_cast<unsigned char>(bytes[at + i]) : 0u;
+    };
+    const auto following = [&](qsizetype n, unsigned low, unsigned high) {
+        if (byte(1) < low || byte(1) > high) {
+            return qsizetype(0);
+        }
+        for (qsizetype i = 2; i <= n; ++i) {
+            if ((byte(i) & 0xC0) != 0x80) {
+                return qsizetype(0);
+            }
+        }
+        return n + 1;
+    };
+    const unsigned lead = byte(0);
+    if (lead < 0x80) {
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        return following(1, 0x80, 0xBF);
+    }
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        return following(2, lead == 0xE0 ? 0xA0 : 0x80, lead == 0xED ? 0x9F : 0xBF);
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        return following(3, lead == 0xF0 ? 0x90 : 0x80, lead == 0xF4 ? 0x8F : 0xBF);
+    }
+    return 0;
 }
 
 QString systemError(int error) {
@@ -139,50 +192,89 @@ void replaceThroughTemporary(const QString& target, Produce produce, const struc
 
 }  // namespace
 
+QString fileNameFromBytes(QByteArrayView bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString name = utf8(bytes);
+    if (!utf8.hasError()) {
+        return name;
+    }
+    name.clear();
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        if (const qsizetype length = utf8CharacterAt(bytes, at); length > 0) {
+            name += QString::fromUtf8(bytes.sliced(at, length));
+            at += length;
+        } else {
+            name += QChar(char16_t(kFirstHeldByte - 0x80 + static_cast<unsigned char>(bytes[at])));
+            ++at;
+        }
+    }
+    return name;
+}
+
+QByteArray nativePath(const QString& path) {
+    if (!holdsAnyByte(path)) {
+        return path.toUtf8();
+    }
+    QByteArray bytes;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        if (holdsByte(path, i)) {
+            bytes += QStringView(path).sliced(from, i - from).toUtf8();
+            bytes += char(path[i].unicode() - (kFirstHeldByte - 0x80));
+            from = i + 1;
+        }
+    }
+    bytes += QStringView(path).sliced(from).toUtf8();
+    return bytes;
+}
+
+QString shownFileName(const QString& name) {
+    if (!holdsAnyByte(name)) {
+        return name;
+    }
+    QString shown = name;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (holdsByte(name, i)) {
+            shown[i] = QChar::ReplacementCharacter;
+        }
+    }
+    return shown;
+}
+
+QString openForReading(QFile& file, const QString& path) {
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return systemError(errno);
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return file.errorString();
+    }
+    return {};
+}
+
+std::int64_t fileSize(const QString& path) {
+    struct stat info {};
+    return ::stat(native(path).constData(), &info) == 0 ? std::int64_t(info.st_size) : -1;
+}
+
+bool isFile(const QString& path) {
+    struct stat info {};
+    return ::stat(native(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool pathExists(const QString& path) {
+    struct stat info {};
+    return ::stat(native(path).constData(), &info) == 0;
+}
+
 bool fileNameLess(const QString& a, const QString& b) {
     const int folded = QString::compare(a, b, Qt::CaseInsensitive);
     if (folded != 0) {
         return folded < 0;
     }
-    return a.toUtf8() < b.toUtf8();
-}
-
-std::vector<FileEntry> listFiles(const QString& folder) {
-    std::vector<FileEntry> files;
-    const QDir dir(folder);
-    const QFileInfoList infos =
-        dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    files.reserve(static_cast<std::size_t>(infos.size()));
-    for (const QFileInfo& info : infos) {
-        // QDir::Files takes links to files; a link to a folder or a dangling link is no file.
-        if (!info.isFile()) {
-            continue;
-        }
-        files.push_back(
-            {info.fileName(), joined(folder, info.fileName()), info.size(), info.lastModified()});
-    }
-    std::sort(files.begin(), files.end(),
-              [](const FileEntry& a, const FileEntry& b) { return fileNameLess(a.name, b.name); });
-    return files;
-}
-
-std::vector<QString> listFolders(const QString& folder) {
-    std::vector<QString> names;
-    const QDir dir(folder);
-    const QFileInfoList infos = dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QFileInfo& info : infos) {
-        if (info.isSymLink()) {
-            continue;
-        }
-        names.push_back(info.fileName());
-    }
-    std::sort(names.begin(), names.end(), fileNameLess);
-    std::vector<QString> paths;
-    paths.reserve(names.size());
-    for (const QString& name : names) {
-        paths.push_back(joined(folder, name));
-    }
-    return paths;
+    return nativePath(a) < nativePath(b);
 }
 
 namespace {
@@ -225,14 +317,7 @@ void readFolder(const QString& folder, std::vector<QString>& files, std::vector<
         if (type != DT_REG && type != DT_DIR) {
             continue;
         }
-        // A name that is no text in the file names' encoding decodes to another name, one
-        // that leads nowhere (its bad bytes become replacement characters): the listing never
-        // takes it either.
-        QString decoded = QFile::decodeName(name);
-        if (decoded.contains(QChar::ReplacementCharacter) && QFile::encodeName(decoded) != name) {
-            continue;
-        }
-        (type == DT_REG ? files : folders).push_back(std::move(decoded));
+        (type == DT_REG ? files : folders).push_back(fileNameFromBytes(name));
     }
     ::closedir(dir);
     std::sort(files.begin(), files.end(), fileNameLess);
@@ -260,6 +345,38 @@ bool walkFolder(const QString& folder, const std::function<bool(const FileEntry&
 }
 
 }  // namespace
+
+std::vector<FileEntry> listFiles(const QString& folder) {
+    std::vector<QString> names;
+    std::vector<QString> folders;
+    readFolder(folder, names, folders);
+    std::vector<FileEntry> files;
+    files.reserve(names.size());
+    for (QString& name : names) {
+        QString path = joined(folder, name);
+        struct stat info {};
+        if (::stat(native(path).constData(), &info) != 0) {
+            continue;  // gone since the folder was read
+        }
+        const qint64 modified =
+            qint64(info.st_mtim.tv_sec) * 1000 + qint64(info.st_mtim.tv_nsec) / 1000000;
+        files.push_back({std::move(name), std::move(path), std::int64_t(info.st_size),
+                         QDateTime::fromMSecsSinceEpoch(modified)});
+    }
+    return files;
+}
+
+std::vector<QString> listFolders(const QString& folder) {
+    std::vector<QString> files;
+    std::vector<QString> names;
+    readFolder(folder, files, names);
+    std::vector<QString> paths;
+    paths.reserve(names.size());
+    for (const QString& name : names) {
+        paths.push_back(joined(folder, name));
+    }
+    return paths;
+}
 
 void walkFiles(const QString& root, const std::function<bool(const FileEntry&)>& visit) {
     walkFolder(root, visit);

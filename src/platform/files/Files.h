@@ -5,6 +5,7 @@
 // with a message a user can act on.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QSet>
 #include <QString>
@@ -14,12 +15,33 @@
 #include <stdexcept>
 #include <vector>
 
+class QFile;
+
 namespace qb {
 
 class FileError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
+
+// A name on the disk that is no UTF-8 text (bytes such as \xff\xfe, written by another system)
+// is held whole: each byte that is no part of a character stands as one unit from U+DC80 to
+// U+DCFF, which no text read from UTF-8 holds. Every operation here turns it back into that
+// byte, so such a file opens, renames and deletes as the file it is.
+QString fileNameFromBytes(QByteArrayView bytes);
+// The bytes the file system knows the path by.
+QByteArray nativePath(const QString& path);
+// The name as a user reads it: each byte held that way shows as U+FFFD.
+QString shownFileName(const QString& name);
+
+// Opens the file at path for reading into `file`: an empty text, or why it could not.
+QString openForReading(QFile& file, const QString& path);
+// The size of the file at path (links followed); -1 when there is none.
+std::int64_t fileSize(const QString& path);
+// True when path leads to a regular file (links followed).
+bool isFile(const QString& path);
+// True when anything is at path (links followed).
+bool pathExists(const QString& path);
 
 struct FileEntry {
     QString name;  // file name without folder

@@ -1,5 +1,7 @@
 #include "platform/image/Picture.h"
 
+#include "platform/files/Files.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
@@ -305,9 +307,10 @@ PictureResult decodePicture(const QByteArray& bytes, int scaleDenom) {
 }
 
 PictureResult loadPicture(const QString& path, int scaleDenom) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {QImage(), file.errorString()};
+    QFile file;
+    // Through the files layer: a name that is no UTF-8 still leads to its file.
+    if (const QString error = qb::openForReading(file, path); !error.isEmpty()) {
+        return {QImage(), error};
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {

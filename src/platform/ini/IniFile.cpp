@@ -53,9 +53,10 @@ std::vector<Line> splitLines(const QByteArray& bytes, qsizetype start) {
     return lines;
 }
 
-// A line that is valid UTF-8 is read as UTF-8, any other as Windows-1252, the code page of the
-// settings files that come from Windows. Deciding line by line keeps a file readable that holds
-// both: such a file after this program has written keys into it, which it writes in UTF-8.
+// A line that is valid UTF-8 is read as UTF-8, any other as Windows-1252, the code page that a
+// settings file written in a single-byte code page most likely holds. Deciding line by line
+// keeps a file readable that holds both: such a file after this program has written keys into
+// it, which it writes in UTF-8.
 QString decodeLine(QByteArrayView bytes, bool* windows1252 = nullptr) {
     QStringDecoder utf8(QStringDecoder::Utf8,
                         QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);

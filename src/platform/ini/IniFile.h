@@ -1,6 +1,6 @@
 #pragma once
-// The settings file, read and written one key at a time with the semantics of the Windows
-// profile functions that the program's settings rely on:
+// The settings file, read and written one key at a time, with the rules that the program's
+// settings rely on:
 //  - nothing is cached: every read reads the file, every write is on disk when it returns and
 //    replaces the file atomically (temporary file in the same folder, then rename);
 //  - section and key names are compared without case and without surrounding blanks, values

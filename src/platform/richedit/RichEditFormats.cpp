@@ -1,6 +1,6 @@
 #include "platform/richedit/RichEditFormats.h"
 
-#include "platform/core/ComposedText.h"
+#include "platform/core/ComparedText.h"
 
 #include "platform/rtf/Rtf.h"
 
@@ -170,14 +170,15 @@ int firstIndentTwips(const QTextBlock& block) {
         return 0;
     }
     const QTextBlockFormat f = block.blockFormat();
-    return twipsOf(f.leftMargin() + f.textIndent() + levelIndent(block));
+    return twipsOf(f.leftMargin() + rtf::firstLineOffset(f, isBullet(block)) + levelIndent(block));
 }
 
 void setFirstIndentTwips(const QTextBlock& block, QTextBlockFormat& format, int twips) {
     // The first line's offset from the other lines stays, unless that would put the other
     // lines left of the margin: then they stay at the margin.
     const int levels = twipsOf(levelIndent(block));
-    const int offset = twipsOf(format.textIndent());
+    const bool bullet = isBullet(block);
+    const int offset = twipsOf(rtf::firstLineOffset(format, bullet));
     int left = twips - levels - offset;
     int first = offset;
     if (left < 0) {
@@ -185,7 +186,7 @@ void setFirstIndentTwips(const QTextBlock& block, QTextBlockFormat& format, int 
         first = twips - levels;
     }
     format.setLeftMargin(pixelsOf(left));
-    format.setTextIndent(pixelsOf(first));
+    rtf::setFirstLineOffset(format, pixelsOf(first), bullet);
 }
 
 // Every list is a bullet list: the page has no other numbering.
@@ -199,7 +200,8 @@ namespace {
 std::optional<QTextCharFormat> firstTextFormat(const QTextBlock& block) {
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextCharFormat f = it.fragment().charFormat();
-        if (!f.isImageFormat()) {
+        // Pictures, hidden text and footnotes are objects: their look is not the text's.
+        if (f.objectType() == QTextFormat::NoObject) {
             return f;
         }
     }
@@ -245,7 +247,8 @@ void setBullets(QTextCursor& cursor, bool on, const QTextCharFormat& typing) {
     for (QTextBlock block = doc->findBlock(cursor.selectionStart()); block.isValid();
          block = block.next()) {
         const int left = twipsOf(block.blockFormat().leftMargin());
-        QTextBlockFormat margin;
+        const qreal offset = rtf::firstLineOffset(block.blockFormat(), isBullet(block));
+        std::optional<QTextBlockFormat> changed;
         if (on && block.textList() != nullptr) {
             bullets = block.textList();
         } else if (on) {
@@ -258,7 +261,11 @@ void setBullets(QTextCursor& cursor, bool on, const QTextCharFormat& typing) {
             } else {
                 bullets->add(block);
             }
-            margin.setLeftMargin(pixelsOf(std::max(left, kBulletRoomTwips)));
+            changed = block.blockFormat();
+            if (left < kBulletRoomTwips) {
+                changed->setLeftMargin(pixelsOf(kBulletRoomTwips));
+            }
+            rtf::setFirstLineOffset(*changed, offset, true);
         }
         if (on) {
             if (const auto f = firstTextFormat(block)) {
@@ -268,13 +275,17 @@ void setBullets(QTextCursor& cursor, bool on, const QTextCharFormat& typing) {
             }
         } else if (QTextList* list = block.textList()) {
             list->remove(block);
+            changed = block.blockFormat();
             if (left == kBulletRoomTwips) {
-                margin.setLeftMargin(0);
+                changed->setLeftMargin(0);
             }
+            // A mark that hung left of the text gives its room back: the first line stays on
+            // the page.
+            rtf::setFirstLineOffset(*changed, std::max(offset, -changed->leftMargin()), false);
         }
-        if (margin.hasProperty(QTextFormat::BlockLeftMargin)) {
+        if (changed) {
             at.setPosition(block.position());
-            at.mergeBlockFormat(margin);
+            at.setBlockFormat(*changed);
         }
         if (block == last) {
             break;
@@ -306,18 +317,18 @@ int findText(const QTextDocument& doc, const QString& text, int start, int lengt
     all.replace(QChar::Nbsp, u' ');
     QString needle = text;
     needle.replace(QChar::Nbsp, u' ');
-    // Both sides composed, so that an accent kept as a mark of its own is found by the letter
-    // typed with it, and the other way round; positions found are the page's own.
-    const qb::text::ComposedText page(QStringView(all).left(end));
-    const QString composedNeedle = qb::text::ComposedText(needle).text();
-    const QString& haystack = page.text();
-    const Qt::CaseSensitivity cs =
-        options.testFlag(TSearchType::MatchCase) ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    for (qsizetype p = haystack.indexOf(composedNeedle, page.composedAt(start), cs); p >= 0;
-         p = haystack.indexOf(composedNeedle, p + 1, cs)) {
-        const qsizetype after = p + composedNeedle.size();
+    // Both sides compared as the diary's search compares texts, so that an accent kept as a mark
+    // of its own is found by the letter typed with it, "strasse" finds "Straße" and a Turkish
+    // word is found however its i's are dotted; positions found are the page's own.
+    const qb::text::ComparedText page(QStringView(all).left(end));
+    const bool matchCase = options.testFlag(TSearchType::MatchCase);
+    const QString haystack = matchCase ? page.text() : qb::text::foldedText(page.text());
+    const QString compared =
+        matchCase ? qb::text::ComparedText(needle).text() : qb::text::comparedAndFolded(needle);
+    for (qsizetype p = haystack.indexOf(compared, page.comparedAt(start)); p >= 0;
+         p = haystack.indexOf(compared, p + 1)) {
         const int from = page.originOf(p);
-        const int to = page.originOf(after);
+        const int to = page.originalEnd(p + compared.size());
         if (options.testFlag(TSearchType::WholeWord)) {
             const bool startsWord = from == 0 || !isWordCharacter(all.at(from - 1));
             const bool endsWord = to >= all.size() || !isWordCharacter(all.at(to));

@@ -60,8 +60,9 @@ void fitParagraphFormats(QTextCursor& cursor);
 // The indent a block has from indent levels and its list, in layout pixels.
 qreal levelIndent(const QTextBlock& block);
 
-// The first position at or after start where text stands (compared in composed form); the
-// length of the page's text found there goes to foundLength when it is given.
+// The first position at or after start where text stands, compared as qb::text::ComparedText
+// (and without case unless MatchCase); the length of the page's text found there goes to
+// foundLength when it is given: "Straße" where "strasse" was looked for is 6 long.
 int findText(const QTextDocument& doc, const QString& text, int start, int length,
              TSearchTypes options, int* foundLength = nullptr);
 

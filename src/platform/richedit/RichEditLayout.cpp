@@ -1,5 +1,7 @@
 #include "platform/richedit/RichEditLayout.h"
 
+#include "platform/richedit/RichEditMarks.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -199,11 +201,14 @@ void useTypingLayout(QTextDocument& doc) {
         }
     }
     doc.setDocumentLayout(new TypingLayout(&doc));
+    drawFootnoteMarks(doc);
 }
 
 #else
 
-void useTypingLayout(QTextDocument&) {}
+void useTypingLayout(QTextDocument& doc) {
+    drawFootnoteMarks(doc);
+}
 
 #endif
 

@@ -8,7 +8,8 @@ class QTextDocument;
 
 namespace qb::richedit {
 
-// Gives doc the control's layout (before the document is shown, so that it is laid out once).
+// Gives doc the control's layout (before the document is shown, so that it is laid out once),
+// which draws the footnote numbers too.
 void useTypingLayout(QTextDocument& doc);
 
 }  // namespace qb::richedit

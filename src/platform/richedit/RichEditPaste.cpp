@@ -131,7 +131,8 @@ QTextBlockFormat cleanBlockFormat(const QTextBlock& block) {
         left = std::max(left, kBulletRoomTwips);
     }
     to.setLeftMargin(pixelsOf(left));
-    to.setTextIndent(pixelsOf(twipsOf(from.textIndent())));
+    const bool bullet = block.textList() != nullptr;
+    rtf::setFirstLineOffset(to, pixelsOf(twipsOf(rtf::firstLineOffset(from, bullet))), bullet);
     return to;
 }
 
@@ -166,6 +167,27 @@ void copyPictures(const QTextDocument& source, QTextDocument& target) {
             }
         }
     }
+}
+
+// Qt copies a selection that starts at the start of a bulleted paragraph as an empty paragraph
+// before that one, which the selection never held: the copy starts with the bulleted one.
+void dropLeadingEmptyParagraph(const QTextCursor& selected, QTextDocument& copy) {
+    const QTextBlock start = selected.document()->findBlock(selected.selectionStart());
+    if (start.position() != selected.selectionStart() || start.textList() == nullptr) {
+        return;
+    }
+    const QTextBlock first = copy.begin();
+    const QTextBlock listed = first.next();
+    if (first.length() != 1 || first.textList() != nullptr || !listed.isValid() ||
+        listed.textList() == nullptr) {
+        return;
+    }
+    const QTextBlockFormat format = listed.blockFormat();
+    const QTextCharFormat charFormat = listed.charFormat();
+    QTextCursor at(&copy);
+    at.deleteChar();
+    at.setBlockFormat(format);
+    at.setBlockCharFormat(charFormat);
 }
 
 }  // namespace
@@ -318,6 +340,7 @@ std::unique_ptr<QMimeData> mimeDataOf(const QTextCursor& cursor) {
     QTextDocument copy;
     copy.setDefaultFont(cursor.document()->defaultFont());
     QTextCursor(&copy).insertFragment(selection);
+    dropLeadingEmptyParagraph(cursor, copy);
     copyPictures(*cursor.document(), copy);
     data->setData(kRtfTypes.front(), rtf::write(copy));
     return data;

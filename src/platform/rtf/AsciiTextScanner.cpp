@@ -138,9 +138,11 @@ class AsciiTextScanner : public Lexer<AsciiTextScanner> {
             case Word::ColorTable:
             case Word::Pict:
             case Word::Pn:
+            case Word::StyleSheet:
             case Word::SkipDest:
-                // No text of the rest of the group reaches the paragraphs (a picture gives an
-                // object character, which no ASCII matches).
+            case Word::Footnote:
+                // No text of the rest of the group reaches the paragraphs (a picture or a
+                // footnote gives an object character, which no ASCII matches).
                 skipGroup();
                 return;
             case Word::Ansi:
@@ -153,9 +155,10 @@ class AsciiTextScanner : public Lexer<AsciiTextScanner> {
                 checkCodePage(found.word, read.value);
                 return;
             // Words that leave the characters of the text as they are: formats, paragraph and
-            // line breaks (the text runs on over lines), picture properties, and \bin, whose
-            // data the lexer passes.
+            // line breaks, table cells and rows (the text runs on over lines), picture
+            // properties, and \bin, whose data the lexer passes.
             case Word::ShpPict:
+            case Word::FootnoteMark:  // an object character
             case Word::Bold:
             case Word::Italic:
             case Word::Underline:
@@ -165,6 +168,11 @@ class AsciiTextScanner : public Lexer<AsciiTextScanner> {
             case Word::Font:
             case Word::FontSize:
             case Word::Colour:
+            case Word::Super:
+            case Word::Sub:
+            case Word::NoSuperSub:
+            case Word::Up:
+            case Word::Down:
             case Word::Pard:
             case Word::AlignLeft:
             case Word::AlignCenter:
@@ -175,6 +183,11 @@ class AsciiTextScanner : public Lexer<AsciiTextScanner> {
             case Word::FirstIndent:
             case Word::LeftIndent:
             case Word::RightIndent:
+            case Word::RowDefaults:
+            case Word::CellRight:
+            case Word::InTable:
+            case Word::Cell:
+            case Word::Row:
             case Word::Par:
             case Word::SoftPar:
             case Word::Line:
@@ -194,6 +207,10 @@ class AsciiTextScanner : public Lexer<AsciiTextScanner> {
             case Word::PicScaleX:
             case Word::PicScaleY:
             case Word::PnBullet:
+            case Word::ParagraphStyle:
+            case Word::CharacterStyle:
+            case Word::OtherStyle:
+            case Word::StyleBase:
                 return;
         }
     }

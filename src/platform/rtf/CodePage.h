@@ -15,7 +15,8 @@ int codePageOfCharset(int charset);
 
 // Decodes bytes of one code page. Single-byte code pages go through a table built once from
 // iconv; multi-byte ones (East Asian, UTF-8) through iconv itself. Bytes a code page does
-// not define become the character of the same number (as Windows does for cp1252's holes).
+// not define become the character of the same number (cp1252's 0x81 reads as U+0081), so
+// that no byte of a text is lost.
 class CodePageDecoder {
   public:
     explicit CodePageDecoder(int codePage);

@@ -10,6 +10,7 @@
 #include <QTextDocument>
 #include <QTextImageFormat>
 #include <QTextList>
+#include <QTextTable>
 #include <QUrl>
 
 #include <algorithm>
@@ -17,6 +18,8 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <utility>
 
 namespace qb::rtf {
 
@@ -68,6 +71,11 @@ QTextCharFormat charFormatOf(const CharProps& props) {
     if (!props.automatic) {
         f.setForeground(QColor::fromRgb(props.colour));
     }
+    if (props.vertical == Vertical::Super) {
+        f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    } else if (props.vertical == Vertical::Sub) {
+        f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+    }
     return f;
 }
 
@@ -97,9 +105,7 @@ QTextBlockFormat blockFormatOf(const ParaProps& props) {
             f.setAlignment(Qt::AlignJustify);
             break;
     }
-    if (props.firstIndent != 0) {
-        f.setTextIndent(props.firstIndent / kTwipsPerPixel);
-    }
+    setFirstLineOffset(f, props.firstIndent / kTwipsPerPixel, props.bullet);
     if (props.leftIndent != 0) {
         f.setLeftMargin(props.leftIndent / kTwipsPerPixel);
     }
@@ -107,6 +113,26 @@ QTextBlockFormat blockFormatOf(const ParaProps& props) {
         f.setRightMargin(props.rightIndent / kTwipsPerPixel);
     }
     return f;
+}
+
+qreal firstLineOffset(const QTextBlockFormat& format, bool bullet) {
+    const qreal mark = bullet ? format.doubleProperty(kMarkOffset) : 0;
+    return format.textIndent() + mark;
+}
+
+// Qt lays a paragraph's first line out at its text indent and draws the bullet left of it: a
+// mark that hangs left of the text leaves the first line where the other lines start.
+void setFirstLineOffset(QTextBlockFormat& format, qreal pixels, bool bullet) {
+    const bool hangs = bullet && pixels < 0;
+    if (hangs) {
+        format.setProperty(kMarkOffset, pixels);
+    } else {
+        format.clearProperty(kMarkOffset);
+    }
+    const qreal indent = hangs ? 0 : pixels;
+    if (indent != 0 || format.hasProperty(QTextFormat::TextIndent)) {
+        format.setTextIndent(indent);
+    }
 }
 
 namespace {
@@ -119,6 +145,12 @@ int shownTwips(int goal, int pixels, int scale) {
     return static_cast<int>(std::min<std::int64_t>(twips * scale / 100, kMaxPictureGoal));
 }
 
+// The widest cell kept, in twips (22 inches).
+constexpr int kMaxCellWidth = 31680;
+// A table widens for a row of more cells while it has no more rows than this (each widening
+// reshapes every row before).
+constexpr int kRowsWidened = 200;
+
 // Thrown by a sink to stop the parse when the text passes its length.
 struct TooLong {};
 
@@ -128,12 +160,16 @@ class DocumentSink : public Sink {
         : doc_(doc), cursor_(&doc), room_(maxCharacters) {}
 
     void text(const QString& text, const CharProps& format) override {
-        take(text.size());
         if (!(format == lastProps_) || !haveLast_) {
             lastProps_ = format;
             lastFormat_ = charFormatOf(format);
             haveLast_ = true;
         }
+        if (format.hidden) {
+            insertObject(lastFormat_, kHiddenTextObject, kHiddenText, text);
+            return;
+        }
+        take(text.size());
         cursor_.insertText(text, lastFormat_);
         if (!haveFirst_) {
             firstFormat_ = lastFormat_;
@@ -164,10 +200,79 @@ class DocumentSink : public Sink {
         cursor_.insertImage(f);
     }
 
+    void footnoteMark(const CharProps& format, int number) override {
+        insertObject(charFormatOf(format), kFootnoteMarkObject, kFootnoteNumber, number);
+    }
+
+    Sink& footnote(const CharProps& format) override {
+        noteFormat_ = charFormatOf(format);
+        note_ = std::make_unique<QTextDocument>();
+        note_->setUndoRedoEnabled(false);
+        note_->setDefaultFont(doc_.defaultFont());
+        noteSink_ = std::make_unique<DocumentSink>(*note_, room_);
+        return *noteSink_;
+    }
+
+    void endFootnote() override {
+        noteSink_.reset();
+        const QByteArray rtf = write(*note_);
+        note_.reset();
+        insertObject(noteFormat_, kFootnoteObject, kFootnoteRtf, rtf);
+    }
+
     void startParagraph() override {
+        if (afterTable_) {
+            // The paragraph after a table stands there already.
+            afterTable_ = false;
+            table_ = nullptr;
+            return;
+        }
         take(1);
         cursor_.insertBlock(QTextBlockFormat(), QTextCharFormat());
         haveFirst_ = false;
+    }
+
+    // Rows of fewer cells than the table's columns end in a cell that spans the rest; a row of
+    // more widens the table (while it is short; else the further cells' paragraphs go into the
+    // last cell), and the rows before it end in such a cell.
+    void startCell() override {
+        if (table_ == nullptr) {
+            take(2);
+            table_ = cursor_.insertTable(1, 1, tableFormat());
+            row_ = column_ = 0;
+        } else if (afterTable_) {
+            take(table_->columns());
+            table_->appendRows(1);
+            ++row_;
+            column_ = 0;
+        } else if (column_ + 1 < table_->columns()) {
+            ++column_;
+        } else if (column_ + 1 < kMaxCells && row_ < kRowsWidened) {
+            widen();
+        } else {
+            startParagraph();
+            return;
+        }
+        afterTable_ = false;
+        cursor_ = table_->cellAt(row_, column_).firstCursorPosition();
+        haveFirst_ = false;
+        list_ = nullptr;
+    }
+
+    // The columns take the widths of the first row with as many cells as they are.
+    void endRow(const std::vector<int>& cellRights) override {
+        if (column_ + 1 < table_->columns()) {
+            table_->mergeCells(row_, column_, 1, table_->columns() - column_);
+        }
+        if (row_ == 0 || widened_) {
+            setColumnWidths(cellRights);
+            widened_ = false;
+        }
+        cursor_ = table_->lastCursorPosition();
+        cursor_.movePosition(QTextCursor::NextBlock);
+        afterTable_ = true;
+        haveFirst_ = false;
+        list_ = nullptr;
     }
 
     void endParagraph(const ParaProps& paragraph, const CharProps& format, bool empty) override {
@@ -204,6 +309,56 @@ class DocumentSink : public Sink {
         }
     }
 
+    // An object character that keeps what the page does not show as text.
+    void insertObject(QTextCharFormat format, int kind, int property, const QVariant& value) {
+        take(1);
+        format.setObjectType(kind);
+        format.setProperty(property, value);
+        cursor_.insertText(QString(QChar::ObjectReplacementCharacter), format);
+    }
+
+    // One more column, for the current row's next cell.
+    void widen() {
+        take(1);
+        // Widening copies the width constraints wrongly (Qt 6.4); the row that widens the
+        // table gives new ones.
+        QTextTableFormat f = table_->format();
+        f.clearColumnWidthConstraints();
+        table_->setFormat(f);
+        table_->appendColumns(1);
+        ++column_;
+        for (int row = 0; row < row_; ++row) {
+            const int from = table_->cellAt(row, column_ - 1).column();
+            table_->mergeCells(row, from, 1, column_ + 1 - from);
+        }
+        widened_ = true;
+    }
+
+    static QTextTableFormat tableFormat() {
+        QTextTableFormat f;
+        f.setBorderCollapse(true);
+        f.setBorder(1);
+        f.setCellSpacing(0);
+        f.setCellPadding(2);
+        return f;
+    }
+
+    void setColumnWidths(const std::vector<int>& cellRights) {
+        if (cellRights.empty()) {
+            return;
+        }
+        QList<QTextLength> widths;
+        int left = 0;
+        for (const int right : cellRights) {
+            const int twips = std::clamp(right - left, 0, kMaxCellWidth);
+            widths.append(QTextLength(QTextLength::FixedLength, twips / kTwipsPerPixel));
+            left = right;
+        }
+        QTextTableFormat f = table_->format();
+        f.setColumnWidthConstraints(widths);
+        table_->setFormat(f);
+    }
+
     QTextDocument& doc_;
     QTextCursor cursor_;
     qsizetype room_;
@@ -213,12 +368,26 @@ class DocumentSink : public Sink {
     bool haveLast_ = false;
     QTextCharFormat firstFormat_;  // of the current paragraph's first text
     bool haveFirst_ = false;
+    // the table being read: the cell the text goes to; after a row, the paragraph after it
+    QTextTable* table_ = nullptr;
+    int row_ = 0;
+    int column_ = 0;
+    bool widened_ = false;  // the current row added columns
+    bool afterTable_ = false;
+    // the footnote being read
+    std::unique_ptr<QTextDocument> note_;
+    std::unique_ptr<DocumentSink> noteSink_;
+    QTextCharFormat noteFormat_;
 };
 
 // The lines of the text as QTextDocument::toPlainText would give them.
 class LinesSink : public Sink {
   public:
-    void text(const QString& text, const CharProps&) override {
+    void text(const QString& text, const CharProps& format) override {
+        if (format.hidden) {
+            lines_.back().append(QChar::ObjectReplacementCharacter);
+            return;
+        }
         const QStringView rest(text);
         qsizetype from = 0;
         for (;;) {
@@ -240,14 +409,31 @@ class LinesSink : public Sink {
     void picture(const Picture&) override {
         lines_.back().append(QChar::ObjectReplacementCharacter);
     }
-    void startParagraph() override { lines_.append(QString()); }
+    void footnoteMark(const CharProps&, int) override {
+        lines_.back().append(QChar::ObjectReplacementCharacter);
+    }
+    Sink& footnote(const CharProps&) override { return unsearched_; }
+    void endFootnote() override { lines_.back().append(QChar::ObjectReplacementCharacter); }
+    void startParagraph() override {
+        if (!std::exchange(afterTable_, false)) {
+            lines_.append(QString());
+        }
+    }
     QString* plainText() override { return &lines_.back(); }
     void endParagraph(const ParaProps&, const CharProps&, bool) override {}
+    void startCell() override { startParagraph(); }
+    // A table is followed by a paragraph: the next one, or an empty one.
+    void endRow(const std::vector<int>&) override {
+        lines_.append(QString());
+        afterTable_ = true;
+    }
 
     QStringList take() { return std::move(lines_); }
 
   private:
     QStringList lines_{QString()};
+    bool afterTable_ = false;
+    NullSink unsearched_;  // footnotes
 };
 
 }  // namespace
@@ -292,9 +478,13 @@ bool asciiTextIsInBytes(QByteArrayView data) {
     if (!data.startsWith("{\\rtf")) {
         return false;
     }
-    // Every code page the reader knows keeps bytes below 128 as they are; only escapes and
-    // bytes above 127 bring other characters, and the control words that stand for a character
-    // stand for none in that range. This runs over every text of a search: eight bytes a step.
+    // What this relies on: no byte below 128 reads as another character from "!" to "~". The
+    // reader's tables of the single-byte code pages take those bytes as themselves, whatever
+    // iconv says (an EBCDIC \ansicpg too), and so do the multi-byte code pages but JOHAB, which
+    // reads "\" as the won sign: a character outside that range, so no search term can need a
+    // byte the text lacks because of it. Only escapes and bytes above 127 bring characters of
+    // that range that are not their own bytes, and the control words that stand for a character
+    // stand for none in it. This runs over every text of a search: eight bytes a step.
     const char* const begin = data.data();
     const char* const end = begin + data.size();
     std::uint64_t high = 0;

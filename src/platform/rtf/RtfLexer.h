@@ -89,7 +89,8 @@ inline ControlWord readControlWord(const char*& p, const char* end) {
 // of these words, which we know, the group is read all the same.
 inline bool readsStarredGroup(Word word) {
     return word == Word::ShpPict || word == Word::Pn || word == Word::FontTable ||
-           word == Word::ListText || word == Word::PnText;
+           word == Word::ListText || word == Word::PnText || word == Word::CharacterStyle ||
+           word == Word::Footnote;
 }
 
 // How a byte of plain text is taken: kept (printable ASCII or a byte above it), dropped (a

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace qb::rtf {
@@ -18,8 +19,9 @@ namespace {
 
 constexpr int kMaxIndent = 31680;  // 22 inches, the largest indent word processors allow
 constexpr int kMaxHalfPoints = 3276;
+constexpr int kMaxCellRight = kMaxIndent * (kMaxCells + 1);
 
-enum class Dest { Text, FontTable, ColorTable, Picture, ListText, Pn };
+enum class Dest { Text, FontTable, ColorTable, Picture, ListText, Pn, StyleSheet, Style };
 
 struct Group {
     Dest dest = Dest::Text;
@@ -29,25 +31,112 @@ struct Group {
     bool underline = false;
     bool strike = false;
     bool hidden = false;
+    Vertical vertical = Vertical::Normal;
     int font = -1;  // -1: the default font
     int halfPoints = 24;
     int colour = -1;  // -1: automatic; else an index into the colour table
     ParaProps para;
+    int style = 0;  // the paragraph's (\s)
     bool pnBullet = false;
+    bool footnote = false;  // the group holds a footnote's content
 
     void plain() {
         bold = italic = underline = strike = hidden = false;
+        vertical = Vertical::Normal;
         font = -1;
         halfPoints = 24;
         colour = -1;
     }
 };
 
+// The character formats that a style gives; those it leaves out come from the style it is
+// based on.
+struct Style {
+    enum Given : unsigned {
+        Bold = 1,
+        Italic = 2,
+        Underline = 4,
+        Strike = 8,
+        Face = 16,
+        Size = 32,
+        Colour = 64,
+        All = 127,
+    };
+
+    Group formats;
+    unsigned given = 0;
+    int basedOn = -1;
+};
+
+// Which formats of a style a word gives.
+unsigned givenBy(Word word) {
+    switch (word) {
+        case Word::Bold:
+            return Style::Bold;
+        case Word::Italic:
+            return Style::Italic;
+        case Word::Underline:
+        case Word::UnderlineNone:
+            return Style::Underline;
+        case Word::Strike:
+            return Style::Strike;
+        case Word::Font:
+            return Style::Face;
+        case Word::FontSize:
+            return Style::Size;
+        case Word::Colour:
+            return Style::Colour;
+        case Word::Plain:
+            return Style::All;
+        default:
+            return 0;
+    }
+}
+
+void takeFormats(Group& to, const Group& from, unsigned formats) {
+    if (formats & Style::Bold) {
+        to.bold = from.bold;
+    }
+    if (formats & Style::Italic) {
+        to.italic = from.italic;
+    }
+    if (formats & Style::Underline) {
+        to.underline = from.underline;
+    }
+    if (formats & Style::Strike) {
+        to.strike = from.strike;
+    }
+    if (formats & Style::Face) {
+        to.font = from.font;
+    }
+    if (formats & Style::Size) {
+        to.halfPoints = from.halfPoints;
+    }
+    if (formats & Style::Colour) {
+        to.colour = from.colour;
+    }
+}
+
 struct Font {
     QString name;
     int charset = -1;
     int codePage = 0;
 };
+
+// The words after which a group's text goes elsewhere.
+bool startsDestination(Word word) {
+    switch (word) {
+        case Word::FontTable:
+        case Word::ColorTable:
+        case Word::Pict:
+        case Word::PnText:
+        case Word::ListText:
+        case Word::Pn:
+            return true;
+        default:
+            return false;
+    }
+}
 
 bool isPrintableAscii(const char* bytes, qsizetype count) {
     return std::all_of(bytes, bytes + count, [](char c) { return c >= 0x20 && c < 0x7F; });
@@ -57,7 +146,7 @@ class Parser : public Lexer<Parser> {
   public:
     Parser(const QByteArray& data, Sink& sink, bool wantFormats)
         : Lexer(data.constData(), data.constData() + data.size()),
-          sink_(sink),
+          sink_(&sink),
           wantFormats_(wantFormats) {
         stack_.emplace_back();  // outside the document's group
     }
@@ -87,11 +176,22 @@ class Parser : public Lexer<Parser> {
     void appendUnits(QStringView units);
     void appendChar(char32_t c);
     void appendUtf16(char16_t c);
+    void endHalfPair();
     void flushBytes();
     void flushText();
     void endRun();
     void beginContent();
     void paragraphMark();
+    void openParagraph();
+    void endParagraph();
+    void cellMark();
+    void rowMark();
+    void endRow();
+    void footnoteMark();
+    void beginFootnote();
+    void endFootnote();
+    void endText();
+    void takeHiddenness();
     void finish();
 
     int codePageNow();
@@ -102,8 +202,11 @@ class Parser : public Lexer<Parser> {
     void endColourEntry();
     void emitPicture();
     void endListText();
+    void beginStyle();
+    void endStyle();
+    void applyStyle(int number);
 
-    Sink& sink_;
+    Sink* sink_;  // of the footnote being read, else of the text
     bool wantFormats_;
 
     std::vector<Group> stack_;
@@ -122,15 +225,20 @@ class Parser : public Lexer<Parser> {
     // colour table entry being read
     int red_ = 0, green_ = 0, blue_ = 0;
     bool colourGiven_ = false;
+    // the styles of the style sheet by number, and the entry being read
+    std::map<int, Style> styles_;
+    Style style_;
+    std::optional<int> styleNumber_;
 
     // bytes waiting for their code page, and where their characters go
     QByteArray bytes_;
     int bytesCodePage_ = 0;
     std::map<int, std::unique_ptr<CodePageDecoder>> decoders_;
     CodePageDecoder* lastDecoder_ = nullptr;
-    QString decoded_;   // kept between flushes so that its buffer is reused
-    QString text_;      // text of the current run
-    QString listText_;  // a \pntext or \listtext copy of a bullet or number
+    QString decoded_;         // kept between flushes so that its buffer is reused
+    QString text_;            // text of the current run
+    bool runHidden_ = false;  // the run is hidden text
+    QString listText_;        // a \pntext or \listtext copy of a bullet or number
     char16_t highSurrogate_ = 0;
     int skip_ = 0;  // characters still to skip after \uN
 
@@ -140,6 +248,19 @@ class Parser : public Lexer<Parser> {
     bool closed_ = false;      // the last paragraph has been ended by a mark
     bool empty_ = true;        // the current paragraph has no content yet
     bool listBullet_ = false;  // a bullet copy was met in the current paragraph
+
+    bool cellOpen_ = false;        // a table cell has begun and its \cell has not come
+    bool rowOpen_ = false;         // a table row has cells and its \row has not come
+    std::vector<int> cellRights_;  // of the row being defined
+
+    // While a footnote is read: where the text around it stands.
+    struct Outside {
+        Sink* sink;
+        bool closed, empty, listBullet, cellOpen, rowOpen;
+        std::vector<int> cellRights;
+    };
+    std::optional<Outside> outside_;
+    int footnotes_ = 0;  // begun so far
 };
 
 void Parser::run() {
@@ -153,13 +274,20 @@ void Parser::openGroup() {
     skip_ = 0;
     Group next = state();
     next.pnBullet = false;
+    next.footnote = false;
     stack_.push_back(next);
+    if (next.dest == Dest::StyleSheet) {
+        beginStyle();
+    }
 }
 
 void Parser::closeGroup() {
     flushBytes();
     skip_ = 0;
     const Dest dest = state().dest;
+    if (stack_.size() >= 2 && stack_[stack_.size() - 2].dest != dest) {
+        endHalfPair();
+    }
     switch (dest) {
         case Dest::FontTable:
             if (!font_.name.isEmpty() || fontEntry_ != INT_MIN) {
@@ -176,8 +304,16 @@ void Parser::closeGroup() {
                 endListText();
             }
             break;
+        case Dest::Style:
+            if (stack_.size() >= 2 && stack_[stack_.size() - 2].dest == Dest::StyleSheet) {
+                endStyle();
+            }
+            break;
         default:
             break;
+    }
+    if (state().footnote) {
+        endFootnote();
     }
     endRun();
     const bool bullet = dest == Dest::Pn && state().pnBullet;
@@ -188,6 +324,9 @@ void Parser::closeGroup() {
 }
 
 void Parser::groupSkipped() {
+    if (state().footnote) {
+        endFootnote();
+    }
     stack_.pop_back();
 }
 
@@ -253,8 +392,14 @@ void Parser::controlWord(const WordInfo& found, const ControlWord& read) {
     }
 
     flushBytes();
+    if (startsDestination(word)) {
+        endHalfPair();
+    }
     endRun();
     skip_ = 0;
+    if (g.dest == Dest::Style) {
+        style_.given |= givenBy(word);
+    }
     switch (word) {
         case Word::FontTable:
             g.dest = Dest::FontTable;
@@ -289,6 +434,42 @@ void Parser::controlWord(const WordInfo& found, const ControlWord& read) {
             break;
         case Word::ShpPict:
             break;  // its \pict is the picture itself
+        case Word::StyleSheet:
+            g.dest = Dest::StyleSheet;
+            break;
+        case Word::ParagraphStyle:
+        case Word::CharacterStyle:
+            if (g.dest == Dest::Style) {
+                styleNumber_ = value;
+            } else if (g.dest == Dest::Text || g.dest == Dest::ListText) {
+                if (word == Word::ParagraphStyle) {
+                    g.style = value;
+                }
+                applyStyle(value);
+            }
+            break;
+        case Word::OtherStyle:
+            if (g.dest == Dest::Style) {
+                styleNumber_.reset();
+            }
+            break;
+        case Word::StyleBase:
+            if (g.dest == Dest::Style) {
+                style_.basedOn = value;
+            }
+            break;
+        case Word::Footnote:
+            if (g.dest == Dest::Text && !outside_) {
+                beginFootnote();
+            } else {
+                skipGroup();
+            }
+            break;
+        case Word::FootnoteMark:
+            if (g.dest == Dest::Text && !g.hidden) {
+                footnoteMark();
+            }
+            break;
         case Word::SkipDest:
             skipGroup();
             break;
@@ -309,6 +490,9 @@ void Parser::controlWord(const WordInfo& found, const ControlWord& read) {
             break;
         case Word::Plain:
             g.plain();
+            if (g.dest != Dest::Style) {
+                applyStyle(g.style);
+            }
             break;
         case Word::Font:
             if (g.dest == Dest::FontTable) {
@@ -329,8 +513,27 @@ void Parser::controlWord(const WordInfo& found, const ControlWord& read) {
         case Word::Hidden:
             g.hidden = on;
             break;
+        case Word::Super:
+            g.vertical = Vertical::Super;
+            break;
+        case Word::Sub:
+            g.vertical = Vertical::Sub;
+            break;
+        case Word::NoSuperSub:
+            g.vertical = Vertical::Normal;
+            break;
+        case Word::Up:
+        case Word::Down:
+            // Raised or lowered by half points: shown and kept as super- or subscript.
+            if (hasParam && param == 0) {
+                g.vertical = Vertical::Normal;
+            } else {
+                g.vertical = (word == Word::Up) == (param >= 0) ? Vertical::Super : Vertical::Sub;
+            }
+            break;
         case Word::Pard:
             g.para = {};
+            g.style = 0;
             break;
         case Word::RightToLeft:
             g.para.rightToLeft = true;
@@ -367,6 +570,27 @@ void Parser::controlWord(const WordInfo& found, const ControlWord& read) {
         case Word::SoftPar:
             if (g.dest == Dest::Text && !closed_ && !empty_) {
                 paragraphMark();
+            }
+            break;
+        case Word::RowDefaults:
+            cellRights_.clear();
+            break;
+        case Word::CellRight:
+            if (cellRights_.size() < size_t{kMaxCells}) {
+                cellRights_.push_back(clampInt(param, -kMaxCellRight, kMaxCellRight));
+            }
+            break;
+        case Word::InTable:
+            g.para.inTable = true;
+            break;
+        case Word::Cell:
+            if (g.dest == Dest::Text) {
+                cellMark();
+            }
+            break;
+        case Word::Row:
+            if (g.dest == Dest::Text) {
+                rowMark();
             }
             break;
         case Word::Ansi:
@@ -522,7 +746,7 @@ void Parser::addByte(unsigned char b) {
     if (d != Dest::Text && d != Dest::ListText && d != Dest::FontTable) {
         return;
     }
-    if (d != Dest::FontTable && state().hidden) {
+    if (d == Dest::ListText && state().hidden) {
         return;
     }
     const char c = static_cast<char>(b);
@@ -536,16 +760,17 @@ void Parser::addBytes(const char* bytes, qsizetype count, bool ascii) {
         flushBytes();
     }
     const Dest d = state().dest;
+    endHalfPair();
     if (d == Dest::Text) {
+        takeHiddenness();
         beginContent();
     }
-    highSurrogate_ = 0;
     bytesCodePage_ = cp;
     if (ascii && bytes_.isEmpty() && d != Dest::FontTable && decoder(cp).keepsAscii()) {
         // Plain English text, the bulk of a diary, needs no decoding.
         QString* out = d == Dest::ListText ? &listText_ : &text_;
-        if (d == Dest::Text && text_.isEmpty()) {
-            if (QString* direct = sink_.plainText()) {
+        if (d == Dest::Text && text_.isEmpty() && !runHidden_) {
+            if (QString* direct = sink_->plainText()) {
                 out = direct;
             }
         }
@@ -564,7 +789,7 @@ const char* Parser::text(const char* begin, const char* end) {
         plainByte(static_cast<unsigned char>(*begin));
         return begin + 1;
     }
-    const bool keep = !state().hidden;
+    const bool keep = d == Dest::Text || !state().hidden;
     const char* at = begin;
     while (at < end) {
         ByteClass kind = byteClass(*at);
@@ -656,8 +881,11 @@ void Parser::appendUnits(QStringView units) {
     if (d != Dest::Text && d != Dest::ListText && d != Dest::FontTable) {
         return;
     }
-    if (d != Dest::FontTable && state().hidden) {
+    if (d == Dest::ListText && state().hidden) {
         return;
+    }
+    if (d == Dest::Text) {
+        takeHiddenness();
     }
     QString& out = d == Dest::Text ? text_ : d == Dest::ListText ? listText_ : font_.name;
     const auto ordinary = [](char16_t c) {
@@ -675,11 +903,11 @@ void Parser::appendUnits(QStringView units) {
             ++j;
         }
         if (j > i) {
+            endHalfPair();
             if (d == Dest::Text) {
                 beginContent();
             }
             out.append(QStringView(u + i, j - i));
-            highSurrogate_ = 0;
             i = j;
         }
         if (i < n) {
@@ -694,28 +922,24 @@ void Parser::appendChar(char32_t c) {
         appendUtf16(QChar::lowSurrogate(c));
         return;
     }
-    highSurrogate_ = 0;
     appendUtf16(static_cast<char16_t>(c));
 }
 
-// Takes one UTF-16 unit; a surrogate pair arrives in two calls, and a half pair is dropped.
+// Takes one UTF-16 unit; a surrogate pair arrives in two calls. Half a pair is no character:
+// it shows as U+FFFD, as other readers show it, and never as a lone surrogate in the page.
 void Parser::appendUtf16(char16_t c) {
     const Dest d = state().dest;
     if (d != Dest::Text && d != Dest::ListText && d != Dest::FontTable) {
         return;
     }
-    if (d != Dest::FontTable && state().hidden) {
+    if (d == Dest::ListText && state().hidden) {
         return;
     }
-    if (QChar::isHighSurrogate(c)) {
-        highSurrogate_ = c;
-        return;
+    if (d == Dest::Text) {
+        takeHiddenness();
     }
     QString& out = d == Dest::Text ? text_ : d == Dest::ListText ? listText_ : font_.name;
-    if (QChar::isLowSurrogate(c)) {
-        if (highSurrogate_ == 0) {
-            return;
-        }
+    if (QChar::isLowSurrogate(c) && highSurrogate_ != 0) {
         if (d == Dest::Text) {
             beginContent();
         }
@@ -724,7 +948,14 @@ void Parser::appendUtf16(char16_t c) {
         highSurrogate_ = 0;
         return;
     }
-    highSurrogate_ = 0;
+    endHalfPair();
+    if (QChar::isHighSurrogate(c)) {
+        highSurrogate_ = c;
+        return;
+    }
+    if (QChar::isLowSurrogate(c)) {
+        c = QChar::ReplacementCharacter;
+    }
     if (!isTextCharacter(c) && c != QChar::LineSeparator) {
         return;
     }
@@ -734,19 +965,55 @@ void Parser::appendUtf16(char16_t c) {
     out.append(QChar(c));
 }
 
+// A high surrogate that no low one followed, where something else comes.
+void Parser::endHalfPair() {
+    if (highSurrogate_ != 0) {
+        highSurrogate_ = 0;
+        appendUtf16(QChar::ReplacementCharacter);
+    }
+}
+
 void Parser::beginContent() {
-    if (closed_) {
-        flushText();
-        sink_.startParagraph();
-        closed_ = false;
+    if (empty_) {
+        openParagraph();
     }
     empty_ = false;
+}
+
+// Announces the paragraph whose content or mark comes next. The first paragraph of a table cell
+// opens the cell; a paragraph outside the table ends a row that its \row did not end.
+void Parser::openParagraph() {
+    const bool inTable = state().para.inTable;
+    if (rowOpen_ && !cellOpen_ && !inTable) {
+        endRow();
+    }
+    if (inTable && !cellOpen_) {
+        flushText();
+        sink_->startCell();
+        cellOpen_ = rowOpen_ = true;
+        closed_ = false;
+        return;
+    }
+    if (closed_) {
+        flushText();
+        sink_->startParagraph();
+        closed_ = false;
+    }
+}
+
+// A run of text is hidden throughout or shown throughout.
+void Parser::takeHiddenness() {
+    if (state().hidden != runHidden_) {
+        flushText();
+        runHidden_ = state().hidden;
+    }
 }
 
 // Where the format may change, the text so far is handed over in its own format; a sink that
 // takes no formats gets longer runs instead.
 void Parser::endRun() {
-    if (wantFormats_) {
+    // Hidden text ends its run there either way, so that it makes the same pieces for all.
+    if (wantFormats_ || runHidden_) {
         flushText();
     }
 }
@@ -755,7 +1022,9 @@ void Parser::flushText() {
     if (text_.isEmpty()) {
         return;
     }
-    sink_.text(text_, resolved());
+    CharProps props = resolved();
+    props.hidden = runHidden_;
+    sink_->text(text_, props);
     text_.resize(0);  // keeps the buffer for the next run
 }
 
@@ -769,6 +1038,7 @@ CharProps Parser::resolved() {
     props.italic = g.italic;
     props.underline = g.underline;
     props.strike = g.strike;
+    props.vertical = g.vertical;
     props.halfPoints = g.halfPoints;
     auto font = fonts_.constFind(g.font >= 0 ? g.font : defaultFont_);
     if (font == fonts_.constEnd()) {
@@ -786,26 +1056,111 @@ CharProps Parser::resolved() {
 }
 
 void Parser::paragraphMark() {
+    endHalfPair();
     flushText();
-    if (closed_) {
-        sink_.startParagraph();
+    if (empty_) {
+        openParagraph();
     }
+    endParagraph();
+}
+
+void Parser::endParagraph() {
     ParaProps para = state().para;
     para.bullet = para.bullet || listBullet_;
-    sink_.endParagraph(para, resolved(), closed_ || empty_);
+    sink_->endParagraph(para, resolved(), empty_);
     closed_ = true;
     empty_ = true;
     listBullet_ = false;
 }
 
-void Parser::finish() {
+// \cell ends a paragraph and the cell it is in (an empty one of a table paragraph opens the
+// cell first); outside a table cell it is a paragraph mark.
+void Parser::cellMark() {
+    paragraphMark();
+    cellOpen_ = false;
+}
+
+// \row ends the row; text after its last \cell is one more cell. Outside a table it ends a
+// paragraph that has content.
+void Parser::rowMark() {
+    if (!rowOpen_) {
+        if (!closed_ && !empty_) {
+            paragraphMark();
+        }
+        return;
+    }
+    flushText();
+    if (cellOpen_ && !empty_) {
+        cellMark();
+    }
+    endRow();
+}
+
+void Parser::endRow() {
+    flushText();
+    sink_->endRow(cellRights_);
+    rowOpen_ = cellOpen_ = false;
+    closed_ = true;
+    empty_ = true;
+}
+
+void Parser::footnoteMark() {
+    flushText();
+    beginContent();
+    sink_->footnoteMark(resolved(), outside_ ? footnotes_ : footnotes_ + 1);
+}
+
+// The rest of the group is a footnote's content: a text of its own, with its own paragraphs,
+// which the text around it takes as one piece where the footnote stands.
+void Parser::beginFootnote() {
+    flushText();
+    beginContent();
+    Group& g = state();
+    outside_ =
+        Outside{sink_, closed_, empty_, listBullet_, cellOpen_, rowOpen_, std::move(cellRights_)};
+    cellRights_.clear();
+    sink_ = &sink_->footnote(resolved());
+    closed_ = false;
+    empty_ = true;
+    listBullet_ = cellOpen_ = rowOpen_ = false;
+    g.para = {};
+    g.footnote = true;
+    ++footnotes_;
+}
+
+void Parser::endFootnote() {
+    endText();
+    state().footnote = false;
+    Outside o = std::move(*outside_);
+    outside_.reset();
+    sink_ = o.sink;
+    closed_ = o.closed;
+    empty_ = o.empty;
+    listBullet_ = o.listBullet;
+    cellOpen_ = o.cellOpen;
+    rowOpen_ = o.rowOpen;
+    cellRights_ = std::move(o.cellRights);
+    sink_->endFootnote();
+}
+
+// Ends the last paragraph, and the row, of the text being read.
+void Parser::endText() {
     flushBytes();
+    endHalfPair();
     flushText();
     if (!closed_ && !empty_) {
-        ParaProps para = state().para;
-        para.bullet = para.bullet || listBullet_;
-        sink_.endParagraph(para, resolved(), false);
+        endParagraph();
     }
+    if (rowOpen_) {
+        endRow();
+    }
+}
+
+void Parser::finish() {
+    if (outside_) {
+        endFootnote();
+    }
+    endText();
 }
 
 void Parser::endFontEntry() {
@@ -841,7 +1196,7 @@ void Parser::emitPicture() {
     flushText();
     beginContent();
     state().dest = saved;
-    sink_.picture(picture_);
+    sink_->picture(picture_);
     picture_ = {};
 }
 
@@ -859,6 +1214,42 @@ void Parser::endListText() {
         flushText();
     }
     listText_.clear();
+}
+
+// An entry of the style sheet: a style of paragraphs (style 0 unless it says otherwise) or of
+// characters; its formats start from none.
+void Parser::beginStyle() {
+    Group& g = state();
+    g.dest = Dest::Style;
+    g.plain();
+    style_ = {};
+    styleNumber_ = 0;
+}
+
+void Parser::endStyle() {
+    if (styleNumber_) {
+        style_.formats = state();
+        styles_.insert_or_assign(*styleNumber_, style_);
+    }
+    styleNumber_.reset();
+}
+
+// The formats a style gives, and those of the styles it is based on, replace the current ones;
+// the formats none of them gives stay.
+void Parser::applyStyle(int number) {
+    Group& g = state();
+    unsigned wanted = Style::All;
+    // A chain of bases is short; a bound keeps a circle of them from running on.
+    for (int depth = 0; depth < 16 && wanted != 0; ++depth) {
+        const auto found = styles_.find(number);
+        if (found == styles_.end()) {
+            return;
+        }
+        const Style& style = found->second;
+        takeFormats(g, style.formats, style.given & wanted);
+        wanted &= ~style.given;
+        number = style.basedOn;
+    }
 }
 
 }  // namespace

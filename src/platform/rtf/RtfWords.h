@@ -25,7 +25,9 @@ enum class Word {
     ListText,
     Pn,
     ShpPict,
+    StyleSheet,
     SkipDest,
+    Footnote,
     // character format
     Bold,
     Italic,
@@ -37,6 +39,12 @@ enum class Word {
     FontSize,
     Colour,
     Hidden,
+    Super,
+    Sub,
+    NoSuperSub,
+    Up,
+    Down,
+    FootnoteMark,
     // paragraph format
     Pard,
     AlignLeft,
@@ -48,6 +56,12 @@ enum class Word {
     FirstIndent,
     LeftIndent,
     RightIndent,
+    // tables
+    RowDefaults,
+    CellRight,
+    InTable,
+    Cell,
+    Row,
     // breaks and characters
     Par,
     SoftPar,
@@ -82,6 +96,11 @@ enum class Word {
     PicScaleY,
     // bullets
     PnBullet,
+    // styles
+    ParagraphStyle,
+    CharacterStyle,
+    OtherStyle,  // a style of sections or tables
+    StyleBase,
 };
 
 struct WordInfo {
@@ -151,8 +170,9 @@ constexpr WordTable makeWordTable() {
     add("listtext", Word::ListText);
     add("pn", Word::Pn);
     add("shppict", Word::ShpPict);
-    for (std::string_view name : {"stylesheet",
-                                  "info",
+    add("stylesheet", Word::StyleSheet);
+    add("footnote", Word::Footnote);
+    for (std::string_view name : {"info",
                                   "header",
                                   "headerl",
                                   "headerr",
@@ -161,7 +181,6 @@ constexpr WordTable makeWordTable() {
                                   "footerl",
                                   "footerr",
                                   "footerf",
-                                  "footnote",
                                   "annotation",
                                   "fldinst",
                                   "nonshppict",
@@ -228,6 +247,12 @@ constexpr WordTable makeWordTable() {
     add("fs", Word::FontSize);
     add("cf", Word::Colour);
     add("v", Word::Hidden);
+    add("super", Word::Super);
+    add("sub", Word::Sub);
+    add("nosupersub", Word::NoSuperSub);
+    add("up", Word::Up);
+    add("dn", Word::Down);
+    add("chftn", Word::FootnoteMark);
     add("pard", Word::Pard);
     add("ql", Word::AlignLeft);
     add("qc", Word::AlignCenter);
@@ -240,9 +265,13 @@ constexpr WordTable makeWordTable() {
     add("li", Word::LeftIndent);
     add("ri", Word::RightIndent);
     add("par", Word::Par);
-    add("cell", Word::Par);
+    add("trowd", Word::RowDefaults);
+    add("cellx", Word::CellRight);
+    add("intbl", Word::InTable);
+    add("cell", Word::Cell);
+    add("row", Word::Row);
+    // A table inside a cell is read as paragraphs of that cell.
     add("nestcell", Word::Par);
-    add("row", Word::SoftPar);
     add("nestrow", Word::SoftPar);
     add("sect", Word::SoftPar);
     add("page", Word::SoftPar);
@@ -288,6 +317,11 @@ constexpr WordTable makeWordTable() {
     add("picscalex", Word::PicScaleX);
     add("picscaley", Word::PicScaleY);
     add("pnlvlblt", Word::PnBullet);
+    add("s", Word::ParagraphStyle);
+    add("cs", Word::CharacterStyle);
+    add("ds", Word::OtherStyle);
+    add("ts", Word::OtherStyle);
+    add("sbasedon", Word::StyleBase);
     return t;
 }
 

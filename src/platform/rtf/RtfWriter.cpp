@@ -12,12 +12,14 @@
 #include <QTextDocument>
 #include <QTextImageFormat>
 #include <QTextList>
+#include <QTextTable>
 #include <QUrl>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace qb::rtf {
@@ -25,6 +27,9 @@ namespace qb::rtf {
 namespace {
 
 constexpr int kHexPerLine = 128;
+// A table column without a width of its own (twips), and the widest kept.
+constexpr int kDefaultCellWidth = 1440;
+constexpr int kMaxCellWidth = 31680;
 
 // RTF being written: control words need a blank before text that would run into them.
 class Out {
@@ -161,6 +166,7 @@ struct CharState {
     bool italic = false;
     bool underline = false;
     bool strike = false;
+    Vertical vertical = Vertical::Normal;
 };
 
 struct PictureData {
@@ -228,12 +234,17 @@ struct ReadParagraph {
 };
 
 // Builds the paragraphs the way the reader's document sink builds blocks, so that the writer
-// gives the same bytes from them as from that document. Pictures are left to the document.
+// gives the same bytes from them as from that document. Pictures, hidden text, footnotes and
+// tables are left to the document.
 class ParagraphSink : public Sink {
   public:
     ParagraphSink() { paragraphs_.emplace_back(); }
 
     void text(const QString& text, const CharProps& props) override {
+        if (props.hidden) {
+            needsDocument_ = true;
+            return;
+        }
         if (!haveFirst_) {
             first_ = props;
             haveFirst_ = true;
@@ -251,7 +262,18 @@ class ParagraphSink : public Sink {
         }
         text_ += text;
     }
-    void picture(const Picture&) override { hasPicture_ = true; }
+    void picture(const Picture&) override { needsDocument_ = true; }
+    void footnoteMark(const CharProps&, int) override { needsDocument_ = true; }
+    Sink& footnote(const CharProps&) override {
+        needsDocument_ = true;
+        return left_;
+    }
+    void endFootnote() override {}
+    void startCell() override {
+        needsDocument_ = true;
+        startParagraph();
+    }
+    void endRow(const std::vector<int>&) override {}
     void startParagraph() override {
         paragraphs_.emplace_back();
         haveFirst_ = false;
@@ -267,7 +289,9 @@ class ParagraphSink : public Sink {
         haveFirst_ = false;
     }
 
-    bool hasPicture() const { return hasPicture_; }
+    // Whether the text holds what only the document keeps: pictures, hidden text, footnotes or
+    // tables.
+    bool needsDocument() const { return needsDocument_; }
     const std::vector<ReadParagraph>& paragraphs() const { return paragraphs_; }
     const QString& text() const { return text_; }
 
@@ -276,13 +300,22 @@ class ParagraphSink : public Sink {
     QString text_;     // of all runs, one after the other
     CharProps first_;  // of the current paragraph's first text
     bool haveFirst_ = false;
-    bool hasPicture_ = false;
+    bool needsDocument_ = false;
+    NullSink left_;  // footnotes
 };
+
+// A text that starts with a table has an empty paragraph before it, which reading the table
+// gives again: it is not written.
+bool standsBeforeTable(const QTextBlock& block) {
+    return block == block.document()->begin() && block.length() == 1 &&
+           QTextCursor(block.next()).currentTable() != nullptr;
+}
 
 class Writer {
   public:
     Writer(const QFont& defaultFont, qreal indentWidth, const QTextDocument* doc = nullptr)
         : doc_(doc),
+          defaultFont_(defaultFont),
           defaultFamily_(defaultFont.family()),
           defaultPoints_(defaultFont.pointSizeF()),
           indentWidth_(indentWidth) {}
@@ -303,8 +336,13 @@ class Writer {
     void beginBlock(const ParaProps& p);
     // False for a run without text.
     bool textRun(const CharState& s, QStringView text);
-    void endBlock(bool empty, const CharState& blockState);
-    void block(const QTextBlock& block);
+    void endBlock(bool empty, const CharState& blockState, const char* mark = "\\par");
+    void blocks(const QTextDocument& doc);
+    void block(const QTextBlock& block, bool inTable, const char* mark, bool grouped = false);
+    void rowDefinition(const QTextTable& table, int row);
+    void object(const QTextCharFormat& format);
+    void hiddenText(const QTextCharFormat& format);
+    void footnote(const QTextCharFormat& format);
     void switchTo(const CharState& s);
     void paragraphFormat(const ParaProps& p);
     void picture(const QTextImageFormat& format);
@@ -312,6 +350,7 @@ class Writer {
     QByteArray finish();
 
     const QTextDocument* doc_;  // for the resources of pictures
+    QFont defaultFont_;
     QString defaultFamily_;
     qreal defaultPoints_;
     qreal indentWidth_;
@@ -354,6 +393,11 @@ CharState Writer::stateOf(const QTextCharFormat& f) {
                       ? f.underlineStyle() != QTextCharFormat::NoUnderline
                       : f.fontUnderline();
     s.strike = f.fontStrikeOut();
+    if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript) {
+        s.vertical = Vertical::Super;
+    } else if (f.verticalAlignment() == QTextCharFormat::AlignSubScript) {
+        s.vertical = Vertical::Sub;
+    }
     if (f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush) {
         s.colour = colourIndex(f.foreground().color().rgb());
     }
@@ -367,6 +411,7 @@ CharState Writer::stateOf(const CharProps& props) {
     s.italic = props.italic;
     s.underline = props.underline;
     s.strike = props.strike;
+    s.vertical = props.vertical;
     if (!props.automatic) {
         s.colour = colourIndex(props.colour);
     }
@@ -418,7 +463,7 @@ ParaProps Writer::paraOf(const QTextBlockFormat& f, std::optional<double> listIn
     auto twips = [](double px) {
         return std::clamp(static_cast<int>(std::lround(px * kTwipsPerPixel)), -31680, 31680);
     };
-    p.firstIndent = twips(f.textIndent());
+    p.firstIndent = twips(firstLineOffset(f, p.bullet));
     p.leftIndent = twips(f.leftMargin() + levels * indentWidth_);
     p.rightIndent = twips(f.rightMargin());
     return p;
@@ -447,6 +492,11 @@ void Writer::switchTo(const CharState& s) {
     if (s.strike != c.strike) {
         body_.word(s.strike ? "\\strike" : "\\strike0");
     }
+    if (s.vertical != c.vertical) {
+        body_.word(s.vertical == Vertical::Super ? "\\super"
+                   : s.vertical == Vertical::Sub ? "\\sub"
+                                                 : "\\nosupersub");
+    }
     c = s;
 }
 
@@ -457,6 +507,9 @@ void Writer::paragraphFormat(const ParaProps& p) {
         body_.word("\\pnf", fontIndex(QStringLiteral("Symbol"), 2));
         body_.word("\\pnindent0");
         body_.raw("{\\pntxtb\\'b7}}");
+    }
+    if (p.inTable) {
+        body_.word("\\intbl");
     }
     if (p.rightToLeft) {
         body_.word("\\rtlpar");
@@ -545,23 +598,143 @@ bool Writer::textRun(const CharState& s, QStringView text) {
     return true;
 }
 
-void Writer::endBlock(bool empty, const CharState& blockState) {
+void Writer::endBlock(bool empty, const CharState& blockState, const char* mark) {
     if (empty) {
         switchTo(blockState);
     }
-    body_.word("\\par");
+    body_.word(mark);
     body_.raw("\r\n");
 }
 
-void Writer::block(const QTextBlock& block) {
+// The paragraphs of doc, a table's row by row: the paragraph that ends a cell ends with \cell,
+// the row with \row.
+void Writer::blocks(const QTextDocument& doc) {
+    const bool tables = !doc.rootFrame()->childFrames().isEmpty();
+    bool afterTable = false;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const QTextTable* table = tables ? QTextCursor(b).currentTable() : nullptr;
+        if (table == nullptr) {
+            if (!(tables && standsBeforeTable(b))) {
+                // unrtf takes the paragraph after a table for one more row unless it stands
+                // in a group.
+                block(b, false, "\\par", std::exchange(afterTable, false));
+            }
+            continue;
+        }
+        afterTable = true;
+        const QTextTableCell cell = table->cellAt(b.position());
+        const bool last = cell.lastCursorPosition().block() == b;
+        if (cell.column() == 0 && cell.firstCursorPosition().block() == b) {
+            rowDefinition(*table, cell.row());
+        }
+        block(b, true, last ? "\\cell" : "\\par");
+        if (last && cell.column() + cell.columnSpan() >= table->columns()) {
+            body_.word("\\row");
+            body_.raw("\r\n");
+        }
+    }
+}
+
+// The row's cells by where they end: a cell that spans columns ends where the last of them does.
+void Writer::rowDefinition(const QTextTable& table, int row) {
+    body_.word("\\trowd");
+    body_.word("\\trgaph", 108);
+    const QList<QTextLength> widths = table.format().columnWidthConstraints();
+    int right = 0;
+    for (int column = 0; column < table.columns(); ++column) {
+        int twips = kDefaultCellWidth;
+        if (column < widths.size() && widths[column].type() == QTextLength::FixedLength) {
+            twips = std::clamp(
+                static_cast<int>(std::lround(widths[column].rawValue() * kTwipsPerPixel)), 0,
+                kMaxCellWidth);
+        }
+        right += twips;
+        const QTextTableCell cell = table.cellAt(row, column);
+        if (cell.column() + cell.columnSpan() == column + 1) {
+            body_.word("\\cellx", right);
+        }
+    }
+    body_.raw("\r\n");
+    para_.reset();  // each row states its paragraphs' format afresh
+}
+
+// Hidden text and footnotes, kept by object characters of their own.
+void Writer::object(const QTextCharFormat& format) {
+    switch (format.objectType()) {
+        case kHiddenTextObject:
+            hiddenText(format);
+            break;
+        case kFootnoteMarkObject:
+            switchTo(stateOf(format));
+            body_.word("\\chftn");
+            break;
+        case kFootnoteObject:
+            footnote(format);
+            break;
+        default:
+            break;
+    }
+}
+
+void Writer::hiddenText(const QTextCharFormat& format) {
+    const QString text = format.property(kHiddenText).toString();
+    if (text.isEmpty()) {
+        return;
+    }
+    switchTo(stateOf(format));
+    body_.raw("{");
+    body_.word("\\v");
+    body_.text(text);
+    body_.raw("}");
+}
+
+// The footnote's content, written in this text's fonts and colours; inside its group the
+// formats start afresh and end with it.
+void Writer::footnote(const QTextCharFormat& format) {
+    QTextDocument note;
+    note.setUndoRedoEnabled(false);
+    note.setDefaultFont(defaultFont_);
+    read(format.property(kFootnoteRtf).toByteArray(), note);
+    switchTo(stateOf(format));
+    const CharState outside = current_;
+    const std::optional<ParaProps> outsidePara = para_;
+    const QTextDocument* const outsideDoc = doc_;
+    body_.raw("{");
+    body_.word("\\footnote");
+    body_.word("\\pard");
+    body_.word("\\plain");
+    current_ = CharState{};
+    para_ = ParaProps{};
+    doc_ = &note;
+    blocks(note);
+    body_.raw("}");
+    current_ = outside;
+    para_ = outsidePara;
+    doc_ = outsideDoc;
+}
+
+void Writer::block(const QTextBlock& block, bool inTable, const char* mark, bool grouped) {
     const QTextList* list = block.textList();
-    beginBlock(paraOf(block.blockFormat(),
-                      list ? std::optional<double>(list->format().indent()) : std::nullopt));
+    ParaProps para = paraOf(block.blockFormat(),
+                            list ? std::optional<double>(list->format().indent()) : std::nullopt);
+    para.inTable = inTable;
+    beginBlock(para);
+    const CharState outside = current_;
+    if (grouped) {
+        body_.raw("{");
+    }
     bool empty = true;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         const QTextCharFormat f = fragment.charFormat();
         const QString text = fragment.text();
+        if (f.objectType() >= QTextFormat::UserObject) {
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                object(f);
+            }
+            empty = false;
+            continue;
+        }
         if (f.isImageFormat()) {
             for (qsizetype i = 0; i < text.size(); ++i) {
                 picture(f.toImageFormat());
@@ -575,9 +748,13 @@ void Writer::block(const QTextBlock& block) {
         }
     }
     if (empty) {
-        endBlock(true, stateOf(block.charFormat()));
+        endBlock(true, stateOf(block.charFormat()), mark);
     } else {
-        endBlock(false, CharState{});
+        endBlock(false, CharState{}, mark);
+    }
+    if (grouped) {
+        body_.raw("}");
+        current_ = outside;
     }
 }
 
@@ -624,7 +801,10 @@ QByteArray Writer::finish() {
 }
 
 QByteArray Writer::run(const QTextDocument& doc) {
-    const QTextBlock first = doc.begin();
+    QTextBlock first = doc.begin();
+    if (standsBeforeTable(first)) {
+        first = first.next();
+    }
     QTextCharFormat firstFormat = first.charFormat();
     for (auto it = first.begin(); !it.atEnd(); ++it) {
         if (!it.fragment().charFormat().isImageFormat()) {
@@ -633,9 +813,7 @@ QByteArray Writer::run(const QTextDocument& doc) {
         }
     }
     start(stateOf(firstFormat), doc.characterCount());
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-        block(b);
-    }
+    blocks(doc);
     return finish();
 }
 
@@ -676,7 +854,7 @@ std::optional<QByteArray> rewrite(const QByteArray& data, const QFont& defaultFo
     }
     ParagraphSink sink;
     parse(data, sink, true);
-    if (sink.hasPicture()) {
+    if (sink.needsDocument()) {
         return std::nullopt;
     }
     // Indent widths multiply only the indent levels of lists, and the reader's lists have none.

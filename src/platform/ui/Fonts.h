@@ -1,6 +1,10 @@
 #pragma once
-// The windows' layouts were measured in Tahoma, which Debian does not have: the condensed DejaVu
-// face (fonts-dejavu-extra) comes closest to its widths, plain DejaVu Sans after it.
+// The face of the program's own windows: the captions of labels, buttons, lists, tabs and
+// calendar cells, which sit at fixed pixel places and sizes that suit Tahoma's widths. Debian has
+// no Tahoma: the condensed DejaVu face (fonts-dejavu-extra) comes closest to them, plain DejaVu
+// Sans after it, so that a caption fits the cell or button it is placed in. The pages' texts are
+// in the faces the user picks, not in these. A widget of a window made hidden at start may take
+// its font only at the window's first show.
 
 #include <QFont>
 

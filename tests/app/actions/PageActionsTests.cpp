@@ -582,6 +582,60 @@ TEST_F(FindBarTest, AnAccentKeptApartInThePageIsFoundAndSelectedWhole) {
     EXPECT_TRUE(fieldFound());
 }
 
+TEST_F(FindBarTest, TurkishIsAndTheSharpSFindEachOtherAndSelectTheWordAsItStands) {
+    qb::TRichEdit* edit = openText("x");
+    main->FindAction->trigger();
+    const struct {
+        const char16_t* page;
+        const char16_t* typed;
+        int start;                 // -1: the caret stays
+        const char16_t* selected;  // nothing when the text is not found
+    } cases[] = {
+        {u"Gezi İstanbul'da", u"istanbul", 5, u"İstanbul"},
+        {u"gezi istanbul", u"İSTANBUL", 5, u"istanbul"},
+        {u"gezi i\u0307stanbul", u"İstanbul", 5, u"i\u0307stanbul"},  // "İ" in lower case
+        {u"Bu IŞIK yandı", u"ışık", 3, u"IŞIK"},
+        {u"bir ışık", u"IŞIK", 4, u"ışık"},
+        {u"güzel kadın", u"KADIN", 6, u"kadın"},
+        {u"Die Straße", u"strasse", 4, u"Straße"},
+        {u"Die Strasse", u"straße", 4, u"Strasse"},
+        {u"DIE STRAẞE", u"strasse", 4, u"STRAẞE"},
+        {u"die straße", u"STRAẞE", 4, u"straße"},
+        {u"Die Straße", u"stras", 4, u"Straß"},  // typed as far as half the "ß"
+        {u"Die Straße", u"se", 8, u"ße"},
+        {u"Die Strase", u"straße", -1, nullptr},
+    };
+    for (const auto& c : cases) {
+        const QString page = QString::fromUtf16(c.page);
+        SCOPED_TRACE(page.toStdString() + " / " + QString::fromUtf16(c.typed).toStdString());
+        edit->setPlainText(page);
+        main->FindEdit->setText(QString::fromUtf16(c.typed));
+        QTest::keyClick(main->FindEdit, Qt::Key_End);
+        const QString selected = c.selected ? QString::fromUtf16(c.selected) : QString();
+        EXPECT_EQ(fieldFound(), c.selected != nullptr);
+        if (c.start >= 0) {
+            EXPECT_EQ(edit->SelStart(), c.start);
+        }
+        EXPECT_EQ(edit->SelLength(), selected.size());
+        EXPECT_EQ(edit->textCursor().selectedText().toStdString(), selected.toStdString());
+    }
+}
+
+TEST_F(FindBarTest, FindAgainGoesOnAfterAWordSpeltOtherwise) {
+    qb::TRichEdit* edit = openText("x");
+    edit->setPlainText(QStringLiteral("Straße, STRASSE, straße"));
+    main->FindAction->trigger();
+    main->FindEdit->setText(QStringLiteral("strasse"));
+    QTest::keyClick(main->FindEdit, Qt::Key_End);
+    const std::pair<int, int> selections[] = {{0, 6}, {8, 7}, {17, 6}, {0, 6}};
+    for (const auto& [start, length] : selections) {
+        EXPECT_EQ(edit->SelStart(), start);
+        EXPECT_EQ(edit->SelLength(), length);
+        main->FindAgainAction->trigger();
+    }
+    EXPECT_EQ(balloons(), 0);
+}
+
 TEST_F(FindBarTest, AnEmptySearchTextClearsTheSelectionAndTheDarkField) {
     qb::TRichEdit* edit = openText("Dear diary");
     main->FindEdit->setText(QStringLiteral("zzz"));

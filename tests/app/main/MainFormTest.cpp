@@ -403,6 +403,8 @@ TEST_F(MainFormTest, ClosingTheDesktopCalendarWhileTheMainWindowIsHiddenEnds) {
     addPage(4, true);
     main->ExecuteAction(main->ToggleCalendarPanelAction);
     desktop->show();
+    desktop->move(desktop->pos() + QPoint(-40, 30));
+    desktop->UpImageClick();
     main->hide();
     main->DesktopPopupPopup();
     EXPECT_EQ(main->DesktopExitMenuItem->text(), QStringLiteral("Exit"));
@@ -412,6 +414,18 @@ TEST_F(MainFormTest, ClosingTheDesktopCalendarWhileTheMainWindowIsHiddenEnds) {
     EXPECT_TRUE(qb::quitRequested());
     EXPECT_FALSE(iniBool("General", "SideCalendarPanel"));
     EXPECT_TRUE(iniBool("General", "SideDocumentPanel"));
+    // The calendar's place and roll state are kept for this run only, in no file.
+    QFile file(IniPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList names;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QByteArray name = line.trimmed().split('=').front();
+        if (!name.isEmpty()) {
+            names << QString::fromLatin1(name);
+        }
+    }
+    EXPECT_EQ(names.join(u' ').toStdString(),
+              "[General] SideCalendarPanel SideDocumentPanel ToolBar");
 }
 
 TEST_F(MainFormTest, ClosingTheDesktopCalendarWhileTheMainWindowShowsGoesOn) {

@@ -98,6 +98,26 @@ bool inked(const QImage& sheet, const QRectF& area) {
     return false;
 }
 
+struct IndentCase {
+    const char* word;
+    double indent;  // points
+    bool bullet;
+};
+
+// Each word stands at its indent from the body's left edge (1 inch, 72 points), with ink between
+// the edge and the word (its bullet) exactly when it has a bullet.
+void expectIndents(const QString& pdf, const std::vector<IndentCase>& cases) {
+    const QImage sheet = firstSheet(pdf);
+    ASSERT_FALSE(sheet.isNull());
+    for (const IndentCase& c : cases) {
+        const Box box = wordBox(pdf, c.word);
+        ASSERT_GE(box.left, 0) << c.word;
+        EXPECT_NEAR(box.left, 72 + c.indent, 1.5) << c.word;
+        const QRectF room(QPointF(71, box.top), QPointF(box.left - 2, box.bottom));
+        EXPECT_EQ(room.width() > 0 && inked(sheet, room), c.bullet) << c.word;
+    }
+}
+
 class PrintTest : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
@@ -171,26 +191,65 @@ TEST_F(PrintTest, ParagraphIndentsAndBulletsPrintAtTheirSizeInPoints) {
     QPrinter printer(QPrinter::HighResolution);
     toPdf(printer, "indents.pdf");
     qb::RvSystem1Print(printer, *edit.document(), "Indents");
-    const QImage sheet = firstSheet(pdf("indents.pdf"));
-    ASSERT_FALSE(sheet.isNull());
+    expectIndents(pdf("indents.pdf"), {
+                                          {"Plain", 0, false},
+                                          {"Bulleted", 18, true},
+                                          {"Second", 18, true},
+                                          {"Shifted", 12, false},
+                                          {"FirstLine", 24, false},
+                                          {"Left", 36, false},
+                                          {"After", 0, false},
+                                      });
+}
 
-    const struct {
-        const char* word;
-        double indent;  // points
-        bool bullet;
-    } cases[] = {
-        {"Plain", 0, false},    {"Bulleted", 18, true},   {"Second", 18, true},
-        {"Shifted", 12, false}, {"FirstLine", 24, false}, {"Left", 36, false},
-        {"After", 0, false},
-    };
-    for (const auto& c : cases) {
-        const Box box = wordBox(pdf("indents.pdf"), c.word);
-        ASSERT_GE(box.left, 0) << c.word;
-        EXPECT_NEAR(box.left, 72 + c.indent, 1.5) << c.word;
-        // Ink between the body's edge and the word: the bullet, and nothing else.
-        const QRectF room(QPointF(71, box.top), QPointF(box.left - 2, box.bottom));
-        EXPECT_EQ(room.width() > 0 && inked(sheet, room), c.bullet) << c.word;
-    }
+// Bulleted items as other programs write them, the mark at \li+\fi and the text at \li, print
+// their text at the left indent and their bullet on the paper left of it.
+TEST_F(PrintTest, BulletsOfOtherProgramsPrintTheirMarkLeftOfTheirText) {
+    qb::TRichEdit edit;
+    edit.LoadRtf(
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}\\f0\\fs20 "
+        "Plain\\par\\pard{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}\\fi-360\\li360"
+        "{\\pntext\\f1\\'b7\\tab}Hanging\\par{\\pntext\\f1\\'b7\\tab}Next\\par"
+        "\\pard\\fi-360\\li720{\\listtext\\'b7\\tab}Listed\\par\\pard After\\par}");
+    QPrinter printer(QPrinter::HighResolution);
+    toPdf(printer, "bullets.pdf");
+    qb::RvSystem1Print(printer, *edit.document(), "Bullets");
+    expectIndents(pdf("bullets.pdf"), {
+                                          {"Plain", 0, false},
+                                          {"Hanging", 18, true},
+                                          {"Next", 18, true},
+                                          {"Listed", 36, true},
+                                          {"After", 0, false},
+                                      });
+}
+
+// What other programs wrote prints as the page shows it: a table's cells side by side, the
+// footnote's number raised, hidden text and the footnote's own text not at all.
+TEST_F(PrintTest, TablesFootnoteNumbersAndHiddenTextPrintAsShown) {
+    qb::TRichEdit edit;
+    edit.LoadRtf(
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Water{\\super\\chftn}"
+        "{\\footnote\\pard{\\super\\chftn} Quietnote}{\\v Secretword} words\\par"
+        "\\trowd\\cellx2000\\cellx4000\\pard\\intbl Morning\\cell Rain\\cell\\row\\pard "
+        "After\\par}");
+    QPrinter printer(QPrinter::HighResolution);
+    toPdf(printer, "kept.pdf");
+    qb::RvSystem1Print(printer, *edit.document(), "Kept");
+    const QString text = sheetText(pdf("kept.pdf"), 1);
+    EXPECT_FALSE(text.contains("Secretword")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Quietnote")) << text.toStdString();
+    const Box water = wordBox(pdf("kept.pdf"), "Water");
+    const Box number = wordBox(pdf("kept.pdf"), "1");
+    ASSERT_GE(water.left, 0) << text.toStdString();
+    ASSERT_GE(number.left, 0) << text.toStdString();
+    EXPECT_GT(number.left, water.left);
+    EXPECT_LT(number.bottom, water.bottom - 1);
+    const Box morning = wordBox(pdf("kept.pdf"), "Morning");
+    const Box rain = wordBox(pdf("kept.pdf"), "Rain");
+    ASSERT_GE(morning.left, 0);
+    ASSERT_GE(rain.left, 0);
+    EXPECT_NEAR(rain.top, morning.top, 1);
+    EXPECT_GT(rain.left, morning.left + 60);
 }
 
 TEST_F(PrintTest, EmptyPageTallPictureRangeAndCopies) {

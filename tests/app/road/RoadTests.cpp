@@ -525,6 +525,7 @@ TEST_F(RoadTest, ImportAndExportCommandsOpenTheirDialogsOverTheMainWindow) {
         ASSERT_NE(import, nullptr);
         seen << import->windowTitle() << import->OtherDocsComboBox->currentText();
         EXPECT_EQ(import->parentWidget(), main);
+        EXPECT_TRUE(import->RefreshCalendars && import->ShowPicture && import->RefreshPictureList);
         import->close();
     });
     main->ExecuteAction(main->ImportPicturesAction);

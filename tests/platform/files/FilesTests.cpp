@@ -92,7 +92,7 @@ TEST_F(FilesTest, WalkTakesTheFilesOfTheListingInItsOrder) {
     ASSERT_TRUE(QFile::link(path(QStringLiteral("C.bmp")), path(QStringLiteral("filelink"))));
     ASSERT_TRUE(QFile::link(path(QStringLiteral("gone")), path(QStringLiteral("dangling"))));
     ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("pipe"))).constData(), 0600), 0);
-    // Names that are no UTF-8 come out of decoding as other names, which lead nowhere.
+    // Names that are no UTF-8 are kept whole and lead to their files.
     const QByteArray folder = QFile::encodeName(dir.path());
     ASSERT_EQ(::mkdir((folder + "/bad\xff").constData(), 0700), 0);
     for (const char* name : {"/bad\xfe\xff.jpg", "/bad\xff/inner.jpg"}) {
@@ -105,19 +105,62 @@ TEST_F(FilesTest, WalkTakesTheFilesOfTheListingInItsOrder) {
     for (const qb::FileEntry& file : qb::listFiles(dir.path())) {
         listed << file.path;
     }
-    listed << path(QStringLiteral("sub/inner.jpg"));
+    const QString badFolder = path(qb::fileNameFromBytes("bad\xff"));
+    EXPECT_EQ(qb::listFolders(dir.path()), (std::vector<QString>{badFolder, path("sub")}));
+    listed << badFolder + "/inner.jpg" << path(QStringLiteral("sub/inner.jpg"));
     QStringList walked;
     qb::walkFiles(dir.path(), [&](const qb::FileEntry& file) {
         EXPECT_TRUE(file.path.endsWith(QLatin1Char('/') + file.name)) << file.path.toStdString();
+        EXPECT_TRUE(qb::isFile(file.path)) << file.path.toStdString();
         walked << file.path;
         return true;
     });
     EXPECT_EQ(walked, listed);
-    EXPECT_EQ(walked.size(), 8);
+    EXPECT_EQ(walked.size(), 10);
     // The temporary folder cannot name them to remove them.
     ::unlink((folder + "/bad\xfe\xff.jpg").constData());
     ::unlink((folder + "/bad\xff/inner.jpg").constData());
     ::rmdir((folder + "/bad\xff").constData());
+}
+
+TEST_F(FilesTest, NamesThatAreNoUtf8AreHeldWholeAndShownWithReplacementCharacters) {
+    const struct {
+        QByteArray bytes;
+        const char16_t* shown;
+    } cases[] = {
+        {"plain.jpg", u"plain.jpg"},
+        {"\xc3\xa9t\xc3\xa9 \xef\xbf\xbd \xf0\x9f\x98\x80.jpg",
+         u"\u00E9t\u00E9 \uFFFD \U0001F600.jpg"},
+        {"\xff\xfe.jpg", u"\uFFFD\uFFFD.jpg"},
+        {"caf\xe9.jpg", u"caf\uFFFD.jpg"},  // Latin-1
+        {"\xc0\x80\xed\xa0\x80.jpg",
+         u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD.jpg"},        // too long, a surrogate
+        {"\xe2\x82.jpg", u"\uFFFD\uFFFD.jpg"},          // cut short
+        {"\xf0\x9f\x98\x80\xdc", u"\U0001F600\uFFFD"},  // a held byte after a pair
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.toHex().toStdString());
+        const QString name = qb::fileNameFromBytes(c.bytes);
+        EXPECT_EQ(qb::nativePath(name), c.bytes);
+        EXPECT_EQ(qb::shownFileName(name), QString::fromUtf16(c.shown));
+
+        // The file opens, is measured and is deleted as the file it is.
+        const QByteArray native = QFile::encodeName(dir.path()) + '/' + c.bytes;
+        const int fd = ::open(native.constData(), O_CREAT | O_WRONLY, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "bytes", 5), 5);
+        ::close(fd);
+        const QString held = path(name);
+        EXPECT_TRUE(qb::isFile(held));
+        EXPECT_EQ(qb::fileSize(held), 5);
+        QFile file;
+        EXPECT_EQ(qb::openForReading(file, held), QString());
+        EXPECT_EQ(file.readAll(), "bytes");
+        file.close();
+        qb::removeFile(held);
+        EXPECT_FALSE(qb::pathExists(held));
+        EXPECT_NE(::access(native.constData(), F_OK), 0);
+    }
 }
 
 TEST_F(FilesTest, CopyReplacesTheTargetAndKeepsTheModificationTime) {

@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QMimeData>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -219,6 +220,50 @@ TEST_F(RichEditPasteTest, CopyGivesPlainTextAndTheWritersRtf) {
     edit.setSelStart(14);
     edit.setSelLength(4);
     EXPECT_EQ(edit.SelAttributes().Style(), TFontStyle::Bold);
+}
+
+// Whole paragraphs copied from the start of a bulleted or a plain one paste as those
+// paragraphs, an empty one among them only where it was copied.
+TEST_F(RichEditPasteTest, CopiedParagraphsPasteWithoutAnEmptyOneBeforeThem) {
+    const char* const bullet = "{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}\\li360 ";
+    const struct {
+        QByteArray body;  // paragraph 1 on is copied, up to "third"
+        QStringList lines;
+        bool bullet;  // the first pasted paragraph
+    } cases[] = {
+        {"\\pard first\\par second\\par third", {"second"}, false},
+        {QByteArray("\\pard first\\par") + bullet + "second\\par\\pard third", {"second"}, true},
+        {QByteArray("\\pard first\\par\\par") + bullet + "second\\par\\pard third",
+         {"", "second"},
+         false},
+    };
+    edit.resize(300, 200);
+    edit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body.toStdString());
+        edit.LoadRtf("{\\rtf1 " + c.body + "}");
+        const int start = edit.document()->findBlockByNumber(1).position();
+        edit.setSelStart(start);
+        edit.setSelLength(edit.document()->lastBlock().position() - start);
+        edit.CopyToClipboard();
+        edit.clear();
+        edit.PasteFromClipboard();
+        EXPECT_EQ(edit.Lines(), c.lines);
+        EXPECT_EQ(edit.document()->begin().textList() != nullptr, c.bullet);
+        // What the first line shows: the text, or nothing at all.
+        QApplication::processEvents();
+        const QImage shot = edit.viewport()->grab().toImage();
+        const QRect top =
+            edit.document()->documentLayout()->blockBoundingRect(edit.document()->begin()).toRect();
+        bool ink = false;
+        for (int y = top.top(); y <= top.bottom(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                ink = ink || qGray(shot.pixel(x, y)) < 128;
+            }
+        }
+        EXPECT_EQ(ink, !c.lines.front().isEmpty());
+    }
 }
 
 TEST_F(RichEditPasteTest, PastedPicturesSurviveSaveAndLoad) {

@@ -534,6 +534,25 @@ TEST_F(RichEditTest, BulletsKeepTheLookOfTheirTextThroughSaveAndLoad) {
     EXPECT_EQ(other.grab().toImage(), edit.grab().toImage());
 }
 
+// A bullet takes the look of its paragraph's first text that shows, as the reader gives it: not
+// of hidden text or a footnote before it.
+TEST_F(RichEditTest, BulletsTakeTheLookOfTheFirstShownText) {
+    edit.LoadRtf(
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 DejaVu "
+        "Sans;}}\\f0\\fs20{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}"
+        "{\\v\\fs40 hidden}{\\footnote note}shown\\par}");
+    edit.selectAll();
+    edit.SelAttributes().setSize(14);
+    TRichEdit loaded;
+    loaded.LoadRtf(edit.SaveRtf());
+    for (const TRichEdit* page : {&edit, &loaded}) {
+        const QTextCharFormat f = page->document()->begin().charFormat();
+        EXPECT_EQ(f.objectType(), QTextFormat::NoObject);
+        EXPECT_EQ(f.fontPointSize(), 14);
+    }
+    EXPECT_EQ(edit.document()->begin().charFormat(), loaded.document()->begin().charFormat());
+}
+
 TEST_F(RichEditTest, LinesMatchTheParagraphsTheSearchReads) {
     fillPlain(QString("one") + QChar::LineSeparator + "two" + QChar::Nbsp + "x\n\nlast\n");
     const QByteArray rtf = edit.SaveRtf();
@@ -800,6 +819,196 @@ TEST(RichEditShownTest, FormattingAWholeSelectionKeepsEveryParagraphDrawn) {
             EXPECT_GT(ink, before[1] / 2) << name;
         }
     }
+}
+
+// What one paragraph shows, across the whole width of the page.
+QImage paragraphShown(TRichEdit& edit, int paragraph) {
+    QApplication::processEvents();
+    const QImage shot = edit.viewport()->grab().toImage();
+    const QTextBlock block = edit.document()->findBlockByNumber(paragraph);
+    const QRectF band = edit.document()->documentLayout()->blockBoundingRect(block);
+    return shot.copy(QRect(0, qRound(band.top()), shot.width(), qRound(band.height())));
+}
+
+// Shows rtf, the caret at its end, out of the paragraphs looked at.
+bool showRtf(TRichEdit& edit, const QByteArray& rtf) {
+    edit.resize(500, 300);
+    edit.show();
+    if (!QTest::qWaitForWindowExposed(&edit)) {
+        return false;
+    }
+    edit.LoadRtf(rtf);
+    edit.setSelStart(edit.GetTextLen());
+    return true;
+}
+
+// The first column with ink in it; the width when there is none.
+int firstInk(const QImage& image, int from = 0) {
+    for (int x = from; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                return x;
+            }
+        }
+    }
+    return image.width();
+}
+
+// The paragraph shows its text where the paragraph plain shows the same text, and ink (its
+// bullet) on the page left of it.
+void expectMarkLeftOfText(TRichEdit& edit, int paragraph, int plain) {
+    const QImage without = paragraphShown(edit, plain);
+    const QImage shown = paragraphShown(edit, paragraph);
+    ASSERT_EQ(shown.size(), without.size());
+    const int text = firstInk(without);
+    ASSERT_LT(text, without.width());
+    EXPECT_EQ(shown.copy(text, 0, shown.width() - text, shown.height()),
+              without.copy(text, 0, without.width() - text, without.height()));
+    EXPECT_LT(firstInk(shown.copy(0, 0, text - 1, shown.height())), text - 1);
+}
+
+// Bulleted items as other programs write them (the mark at \li+\fi, the text at \li) show their
+// text where the same text stands at that indent without a bullet, and their bullet on the page
+// left of it; taking the bullet away leaves the line on the page.
+TEST(RichEditShownTest, BulletsOfOtherProgramsShowTheirMarkLeftOfTheirText) {
+    TRichEdit edit;
+    ASSERT_TRUE(showRtf(
+        edit,
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 DejaVu Sans;}{\\f1\\fcharset2 Symbol;}}\\f0\\fs24"
+        "\\pard Item\\par\\pard\\li360 Item\\par"
+        "\\pard{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}\\fi-360\\li360"
+        "{\\pntext\\f1\\'b7\\tab}Item\\par"
+        "\\pard\\li720 Item\\par\\pard\\fi-360\\li720{\\listtext\\'b7\\tab}Item\\par\\pard end}"));
+    // A copy of the first item, pasted before the last line.
+    const QTextDocument& page = *edit.document();
+    edit.setSelStart(page.findBlockByNumber(2).position());
+    edit.setSelLength(page.findBlockByNumber(3).position() - edit.SelStart());
+    edit.CopyToClipboard();
+    edit.setSelStart(page.lastBlock().position());
+    edit.PasteFromClipboard();
+    edit.setSelStart(edit.GetTextLen());
+    const int pasted = page.lastBlock().previous().blockNumber();
+    ASSERT_NE(page.findBlockByNumber(pasted).textList(), nullptr);
+    const struct {
+        int paragraph;
+        int plain;  // the same text at the same indent without a bullet
+    } bullets[] = {{2, 1}, {4, 3}, {pasted, 1}};
+    for (const auto& b : bullets) {
+        SCOPED_TRACE(b.paragraph);
+        expectMarkLeftOfText(edit, b.paragraph, b.plain);
+    }
+    QApplication::processEvents();
+    const QImage whole = edit.viewport()->grab().toImage();
+    const QByteArray saved = edit.SaveRtf();
+    EXPECT_EQ(saved.count("\\fi-360\\li360"), 2);  // the paste kept the item's shape
+    edit.LoadRtf(saved);
+    edit.setSelStart(edit.GetTextLen());
+    QApplication::processEvents();
+    EXPECT_EQ(edit.viewport()->grab().toImage(), whole);
+
+    edit.setSelStart(edit.FindText("Item", edit.document()->findBlockByNumber(2).position(), -1));
+    edit.Paragraph().setNumbering(TNumberingStyle::None);
+    edit.setSelStart(edit.GetTextLen());
+    EXPECT_EQ(paragraphShown(edit, 2), paragraphShown(edit, 0));
+}
+
+// Bullets turned on for a paragraph whose first line hangs out left of the others put the mark
+// there and the text at the left indent; turned off, the paragraph hangs as before.
+TEST(RichEditShownTest, BulletsOnAHangingParagraphStandLeftOfItsText) {
+    TRichEdit edit;
+    ASSERT_TRUE(showRtf(edit,
+                        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 DejaVu Sans;}}\\pard\\li720 Item\\par"
+                        "\\pard\\fi-360\\li720 Item\\par\\pard end}"));
+    const QImage hanging = paragraphShown(edit, 1);
+    edit.setSelStart(edit.document()->findBlockByNumber(1).position());
+    edit.Paragraph().setNumbering(TNumberingStyle::Bullet);
+    edit.setSelStart(edit.GetTextLen());
+    expectMarkLeftOfText(edit, 1, 0);
+
+    edit.setSelStart(edit.document()->findBlockByNumber(1).position());
+    edit.Paragraph().setNumbering(TNumberingStyle::None);
+    edit.setSelStart(edit.GetTextLen());
+    EXPECT_EQ(paragraphShown(edit, 1), hanging);
+}
+
+// A heading whose look its style gives shows as the same heading with that look written out.
+TEST(RichEditShownTest, HeadingsShowTheLookOfTheirStyle) {
+    TRichEdit edit;
+    ASSERT_TRUE(
+        showRtf(edit,
+                "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 DejaVu Sans;}}{\\stylesheet{\\fs20 Normal;}"
+                "{\\s1\\b\\fs32\\sbasedon0 heading 1;}}\\pard\\plain\\s1 Heading\\par"
+                "\\pard\\plain\\b\\fs32 Heading\\par\\pard\\plain end}"));
+    EXPECT_EQ(paragraphShown(edit, 0), paragraphShown(edit, 1));
+}
+
+// The bounds of the ink of what the page shows, glyph group by glyph group from the left: runs
+// of columns with ink, split by blank columns.
+std::vector<QRect> inkFromTheLeft(TRichEdit& edit) {
+    QApplication::processEvents();
+    const QImage shot = edit.viewport()->grab().toImage();
+    std::vector<QRect> found;
+    QRect run;
+    for (int x = 0; x < shot.width(); ++x) {
+        QRect column;
+        for (int y = 0; y < shot.height(); ++y) {
+            if (qGray(shot.pixel(x, y)) < 128) {
+                column |= QRect(x, y, 1, 1);
+            }
+        }
+        if (column.isNull() && !run.isNull()) {
+            found.push_back(run);
+            run = QRect();
+        }
+        run |= column;
+    }
+    return found;
+}
+
+// Text that other programs write and the page keeps: superscript is drawn raised and smaller,
+// an automatic footnote number as the number in its format, hidden text and the footnote's own
+// text not at all; all of it is kept for the next save.
+TEST(RichEditShownTest, KeptTextIsDrawnAsTheOtherProgramsShowIt) {
+    const auto shown = [](const char* body) {
+        TRichEdit edit;
+        edit.resize(400, 120);
+        edit.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&edit));
+        edit.clearFocus();  // no caret in the picture
+        edit.LoadRtf(QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs40 ") +
+                     body + "\\par}");
+        return std::make_pair(inkFromTheLeft(edit), edit.SaveRtf());
+    };
+    const auto [plain, plainRtf] = shown("H 2");
+    const auto [raised, raisedRtf] = shown("H {\\super 2}");
+    ASSERT_EQ(plain.size(), 2u);
+    ASSERT_EQ(raised.size(), 2u);
+    const QRect letter = raised[0];
+    EXPECT_LT(raised[1].bottom(), letter.bottom() - 3);
+    EXPECT_LT(raised[1].height(), plain[1].height());
+
+    const auto [lowered, loweredRtf] = shown("H {\\sub 2}");
+    ASSERT_EQ(lowered.size(), 2u);
+    EXPECT_GT(lowered[1].bottom(), letter.bottom() + 1);
+
+    const auto [marked, markedRtf] =
+        shown("H {\\super\\chftn}{\\footnote\\pard{\\super\\chftn} The note}");
+    const auto [one, oneRtf] = shown("H {\\super 1}");
+    ASSERT_EQ(marked.size(), 2u);
+    ASSERT_EQ(one.size(), 2u);
+    EXPECT_NEAR(marked[1].left(), one[1].left(), 1);
+    EXPECT_NEAR(marked[1].top(), one[1].top(), 1);
+    EXPECT_NEAR(marked[1].bottom(), one[1].bottom(), 1);
+    EXPECT_TRUE(markedRtf.contains("The note")) << markedRtf.toStdString();
+
+    // Where the hidden text stands the text is shaped in two pieces: a pixel may move.
+    const auto [hidden, hiddenRtf] = shown("H{\\v WWW hidden} 2");
+    ASSERT_EQ(hidden.size(), plain.size());
+    for (size_t i = 0; i < plain.size(); ++i) {
+        EXPECT_NEAR(hidden[i].left(), plain[i].left(), 1) << i;
+        EXPECT_EQ(hidden[i].size(), plain[i].size()) << i;
+    }
+    EXPECT_TRUE(hiddenRtf.contains("{\\v WWW hidden}")) << hiddenRtf.toStdString();
 }
 
 TEST_F(RichEditTest, HasNoUndoOfItsOwn) {

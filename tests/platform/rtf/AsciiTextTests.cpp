@@ -57,6 +57,10 @@ TEST(RtfAsciiText, IsTheParagraphsTextOrNotGiven) {
         {R"({\rtf1 shown}after the document)", true},
         {R"({\rtf1 a}})", true},
         {R"({\rtf1 \ansicpg1251 \fcharset204 \mac \pc \pca a\v0 b\plain c})", true},
+        {R"({\rtf1 a{\super\chftn{\footnote{\super\chftn} note\par}}b\up6 c\dn2 d\nosupersub e})",
+         true},
+        {R"({\rtf1 x\par\trowd\cellx100\cellx200\intbl a\cell b\par c\cell\row\pard d\cell e\row f})",
+         true},
         {R"({\rtf1\ansi\ansicpg1252\uc1 x\'e9y})", false},
         {R"({\rtf1 x\u233?y})", false},
         {"{\\rtf1 x\xC3\xA9y}", false},
@@ -115,6 +119,14 @@ TEST(RtfAsciiText, GeneratedAndDamagedTextsFollowTheParse) {
         "\\ansicpg1250 ",
         "\\uc0 ",
         "\\sect ",
+        "{\\super\\chftn}",
+        "{\\footnote note\\par}",
+        "\\trowd\\cellx100 ",
+        "\\intbl ",
+        "\\cell ",
+        "\\row ",
+        "\\super ",
+        "\\nosupersub ",
     };
     const std::string bytesToDamageWith = "{}\\* \t\nabz09-'";
     std::mt19937 random(20261211);

@@ -191,7 +191,7 @@ TEST(RtfLexer, WordTableFindsWholeNamesOnly) {
     EXPECT_EQ(kWords.find("par")->word, Word::Par);
     EXPECT_EQ(kWords.find("pard")->word, Word::Pard);
     EXPECT_EQ(kWords.find("emdash")->ch, u'\u2014');
-    EXPECT_EQ(kWords.find("stylesheet")->word, Word::SkipDest);
+    EXPECT_EQ(kWords.find("info")->word, Word::SkipDest);
     for (const char* name : {"", "p", "pa", "parx", "Par", "PAR", "rtf"}) {
         EXPECT_EQ(kWords.find(name), nullptr) << name;
     }

@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 #include <QTextBlock>
 #include <QTextImageFormat>
+#include <QTextLayout>
 #include <QTextList>
 
 #include "platform/rtf/Rtf.h"
@@ -46,7 +47,13 @@ const std::vector<TextCase>& textCases() {
         {"surrogate pairs, signed and unsigned",
          doc("\\u-10179?\\u-8704?\\u55357?\\u56832?"),
          {QString::fromUtf16(u"😀😀")}},
-        {"half a surrogate pair is dropped", doc("a\\u-10179?b"), {"ab"}},
+        // Half a pair alone, before another character, another high half, a paragraph mark,
+        // a list's mark or the end.
+        {"half a surrogate pair shows as U+FFFD",
+         doc("a\\u-10179?b\\u56832?c\\u55357?\\u55357?\\u56832?d\\u55357?\\par "
+             "\\u55357?{\\pntext\\'b7\\tab}e\\u55357?"),
+         {QString::fromUtf16(u"a\uFFFDb\uFFFDc\uFFFD\U0001F600d\uFFFD"),
+          QString::fromUtf16(u"\uFFFDe\uFFFD")}},
         {"cp1252 bytes", doc("caf\\'e9 \\'80\\'93"), {QString::fromUtf16(u"café €“")}},
         {"the font's charset decides the code page",
          "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset204 Arial;}{\\f1\\fcharset0 "
@@ -74,12 +81,30 @@ const std::vector<TextCase>& textCases() {
          {"link"}},
         {"ignorable and skipped destinations",
          doc("{\\*\\unknown hidden}{\\info{\\title t}}{\\stylesheet{\\s0 Normal;}}"
-             "{\\*\\generator g;}{\\header h}{\\footnote f}shown\\par"),
+             "{\\*\\generator g;}{\\header h}shown\\par"),
          {"shown"}},
-        {"hidden text", doc("a{\\v hidden}b\\par"), {"ab"}},
+        // Kept by object characters, whose text is not searched.
+        {"hidden text", doc("a{\\v hidden}b\\par"), {QString::fromUtf16(u"a\uFFFCb")}},
+        {"hidden text that ends its group twice",
+         doc("a{\\v x}{\\v y}\\v z\\line\\v0 b\\par"),
+         {QString::fromUtf16(u"a\uFFFC\uFFFC\uFFFCb")}},
+        {"a footnote and its numbers",
+         doc("a{\\super\\chftn}{\\footnote\\pard{\\super\\chftn} note\\par more}b"
+             "{\\*\\footnote starred}c"),
+         {QString::fromUtf16(u"a\uFFFC\uFFFCb\uFFFCc")}},
+        // A table at the start of the text has an empty paragraph before it.
         {"table cells",
-         doc("\\trowd\\cellx100\\cellx200\\intbl A\\cell B\\cell\\row after\\par"),
-         {"A", "B", "after"}},
+         doc("\\trowd\\cellx100\\cellx200\\intbl A\\cell B\\cell\\row\\pard after\\par"),
+         {"", "A", "B", "after"}},
+        {"a table after a paragraph, and the paragraph after it",
+         doc("x\\par\\trowd\\cellx100\\intbl A\\par A2\\cell\\row"),
+         {"x", "A", "A2", ""}},
+        {"rows of different lengths",
+         doc("\\intbl A\\cell\\row\\intbl B\\cell C\\cell D\\cell\\row\\intbl E\\cell\\row"),
+         {"", "A", "B", "C", "D", "E", ""}},
+        {"a cell outside a table row is a paragraph mark",
+         doc("a\\cell b\\row c"),
+         {"a", "b", "c"}},
         {"binary data is never text", doc("a{\\*\\x\\bin3 }}}}b\\bin2 {}c\\par"), {"abc"}},
         {"a picture the reader cannot show is dropped",
          doc("a{\\pict\\wmetafile8\\picw10 0102030405}b{\\nonshppict{\\pict 00}}c\\par"),
@@ -176,7 +201,7 @@ TEST(RtfReader, RichEditShape) {
     const QTextBlock one = d.findBlockByNumber(1);
     ASSERT_NE(one.textList(), nullptr);
     EXPECT_EQ(one.textList(), d.findBlockByNumber(2).textList());
-    EXPECT_EQ(qRound(one.blockFormat().textIndent() * kTwipsPerPixel), -720);
+    EXPECT_EQ(qRound(firstLineOffset(one.blockFormat(), true) * kTwipsPerPixel), -720);
     EXPECT_EQ(qRound(one.blockFormat().leftMargin() * kTwipsPerPixel), 720);
     EXPECT_EQ(d.findBlockByNumber(3).textList(), nullptr);
     EXPECT_TRUE(d.findBlockByNumber(3).blockFormat().alignment() & Qt::AlignHCenter);
@@ -201,6 +226,162 @@ TEST(RtfReader, ParagraphsTakeTheFormatOfTheirFirstText) {
         EXPECT_EQ(f.fontWeight(), expected[i].second) << i;
     }
     EXPECT_NE(d.findBlockByNumber(1).textList(), nullptr);
+}
+
+// Where the first line of each paragraph starts, in layout pixels from the margin.
+std::vector<qreal> firstLineStarts(QTextDocument& d) {
+    d.setDocumentMargin(0);
+    d.setTextWidth(600);
+    d.size();  // lays the whole text out
+    std::vector<qreal> starts;
+    for (QTextBlock b = d.begin(); b.isValid(); b = b.next()) {
+        starts.push_back(b.layout()->lineAt(0).x());
+    }
+    return starts;
+}
+
+// Word processors and rich-edit controls write a bulleted item with a negative first-line
+// indent: its mark at \li+\fi and its text at \li. The page writes its own bullets with \li
+// alone. Either shape reads, writes and reads back with its text where it was.
+TEST(RtfReader, BulletedTextStartsAtTheLeftIndent) {
+    const struct {
+        const char* name;
+        QByteArray rtf;
+        std::vector<qreal> starts;  // pixels: 15 twips each
+    } cases[] = {
+        {"rich-edit bullets",
+         doc("\\pard{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}\\fi-360\\li360"
+             "{\\pntext\\f1\\'b7\\tab}Item\\par{\\pntext\\f1\\'b7\\tab}Next\\par\\pard After\\par"),
+         {24, 24, 0}},
+        {"a list's bullet copy alone",
+         doc("\\pard\\fi-360\\li720{\\listtext\\'b7\\tab}Item\\par\\pard After\\par"),
+         {48, 0}},
+        {"the page's own bullets",
+         doc("\\pard{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}\\li360"
+             "{\\pntext\\f1\\'b7\\tab}Item\\par"),
+         {24}},
+        {"a first line indented past the mark",
+         doc("\\pard{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}\\fi240\\li360{\\pntext\\'b7\\tab}Item\\par"),
+         {40}},
+        {"a hanging paragraph without a bullet", doc("\\pard\\fi-360\\li720 Item\\par"), {24}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTextDocument d;
+        read(c.rtf, d);
+        EXPECT_EQ(firstLineStarts(d), c.starts);
+        const QByteArray written = write(d);
+        QTextDocument back;
+        read(written, back);
+        EXPECT_EQ(firstLineStarts(back), c.starts);
+        EXPECT_EQ(write(back), written);
+        EXPECT_EQ(rewrite(c.rtf, d.defaultFont()), written);
+        EXPECT_EQ(paragraphs(c.rtf), editorLines(c.rtf));
+    }
+}
+
+// Word processors give headings and links their look through the style sheet: a paragraph's
+// style (\s) gives its runs their formats to start from, a character style (\cs) its run's, a
+// style what it leaves out from the style it is based on; words in the run still win, and
+// \plain goes back to the paragraph's style.
+TEST(RtfReader, StylesGiveTheirCharacterFormats) {
+    const QByteArray head =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}"
+        "{\\colortbl;\\red255\\green0\\blue0;}"
+        "{\\stylesheet{\\fs20 Normal;}{\\s1\\b\\fs32\\sbasedon0 heading 1;}"
+        "{\\s2\\sbasedon1\\snext0\\i heading 2;}{\\s3\\b0\\fs28\\sbasedon1 heading 3;}"
+        "{\\s4\\f1\\sbasedon0 code;}{\\*\\cs10\\additive\\ul\\cf1 link;}"
+        "{\\*\\ts11\\tsrowd\\b Table;}{\\ds12\\i section;}{\\s5\\sbasedon5\\strike circle;}}";
+    const struct {
+        const char* name;
+        const char* body;
+        const char* word;
+        bool bold, italic, underline;
+        double points;
+        const char* family;
+        QColor colour;  // invalid: automatic
+    } cases[] = {
+        {"a heading", "\\pard\\s1 Heading\\par", "Heading", true, false, false, 16, "Arial", {}},
+        {"the paragraph after it",
+         "\\pard\\s1 H\\par\\pard\\plain Body\\par",
+         "Body",
+         false,
+         false,
+         false,
+         10,
+         "Arial",
+         {}},
+        {"words in the run win",
+         "\\pard\\s1\\b0 Light\\par",
+         "Light",
+         false,
+         false,
+         false,
+         16,
+         "Arial",
+         {}},
+        {"plain goes back to the style",
+         "\\pard\\s1\\b0\\i\\fs20\\plain Back\\par",
+         "Back",
+         true,
+         false,
+         false,
+         16,
+         "Arial",
+         {}},
+        {"a base given first", "\\pard\\s2 Sub\\par", "Sub", true, true, false, 16, "Arial", {}},
+        {"a base given last",
+         "\\pard\\s3 Minor\\par",
+         "Minor",
+         false,
+         false,
+         false,
+         14,
+         "Arial",
+         {}},
+        {"a face", "\\pard\\s4 Code\\par", "Code", false, false, false, 10, "Courier New", {}},
+        {"a character style", "\\pard\\s1 A {\\cs10 Link}\\par", "Link", true, false, true, 16,
+         "Arial", QColor(255, 0, 0)},
+        {"table and section styles are not paragraph styles",
+         "\\pard\\plain Normal\\par",
+         "Normal",
+         false,
+         false,
+         false,
+         10,
+         "Arial",
+         {}},
+        {"a style based on itself",
+         "\\pard\\s5 Circle\\par",
+         "Circle",
+         false,
+         false,
+         false,
+         12,
+         "Arial",
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray rtf = head + c.body + "}";
+        QTextDocument d;
+        read(rtf, d);
+        const QByteArray written = write(d);
+        QTextDocument back;
+        read(written, back);
+        for (const QTextDocument* page : {&d, &back}) {
+            const QTextCharFormat f = formatAt(*page, c.word);
+            EXPECT_EQ(f.fontWeight() > QFont::Medium, c.bold);
+            EXPECT_EQ(f.fontItalic(), c.italic);
+            EXPECT_EQ(f.fontUnderline(), c.underline);
+            EXPECT_EQ(f.fontPointSize(), c.points);
+            EXPECT_EQ(f.fontFamilies().toStringList(), QStringList{c.family});
+            EXPECT_EQ(f.foreground().style() == Qt::NoBrush ? QColor() : f.foreground().color(),
+                      c.colour);
+        }
+        EXPECT_EQ(rewrite(rtf, d.defaultFont()), written);
+        EXPECT_EQ(paragraphs(rtf), editorLines(rtf));
+    }
 }
 
 TEST(RtfReader, ForeignFiles) {
@@ -350,6 +531,8 @@ TEST(RtfReader, TextOfSevenBitRtfWithoutEscapesIsMadeOfItsBytes) {
         "\\ansicpg932",
         "\\ansicpg1253",
         "\\ansicpg65000",
+        "\\ansicpg500",   // EBCDIC: 7-bit bytes still read as themselves
+        "\\ansicpg1361",  // JOHAB: "\\" reads as the won sign
         "{\\pntext",
         "\\pard ",
         "{\\fonttbl{\\f1\\fcharset128 J;}{\\f2\\fcharset2 S;}"

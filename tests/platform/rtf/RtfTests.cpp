@@ -511,7 +511,8 @@ TEST(RtfWriter, RewriteGivesTheBytesOfReadingAndWriting) {
         body("\\pard caf\\'e9 \\'80 \\u1046? \\u-10179?\\u-8704? "
              "\\u-10179?\\b\\b0\\u-8704? \\u-8704? half\\par"),
         body("\\pard a\\line b\\tab c\\~d \\{x\\}\\\\ e;f\\par"),
-        body("\\pard{\\v hidden}shown {\\*\\unknown skipped}{\\b inner {\\i deeper}} out"),
+        body("\\pard shown {\\*\\unknown skipped}{\\b inner {\\i deeper}} out"),
+        body("\\pard x\\super 2\\nosupersub y{\\sub 3}\\up6 u\\dn4 d\\up0 n\\plain\\super\\par"),
         body("\\pard\\b\\par\\b0\\i empty italic\\par\\i0\\fs40\\par last"),
         body("\\pard{\\b}{\\i}\\par{\\b bold only}\\par"),
         body("\\pard\\plain\\f1\\fs30\\cf1 after plain\\par\\pard\\sa200\\sb100 spaced\\par"),
@@ -547,12 +548,24 @@ TEST(RtfWriter, RewriteGivesTheBytesOfReadingAndWriting) {
                 EXPECT_FALSE(rewritten);
                 continue;
             }
-            ASSERT_TRUE(rewritten);
+            if (!rewritten) {
+                // Only what the document alone keeps is left to it.
+                const QByteArray written = write(page);
+                EXPECT_TRUE(written.contains("{\\pict") || written.contains("{\\v") ||
+                            written.contains("\\chftn") || written.contains("{\\footnote") ||
+                            written.contains("\\cell"))
+                    << written.toStdString();
+                continue;
+            }
             EXPECT_EQ(*rewritten, write(page));
         }
     }
-    // A picture is left to the document.
+    // Pictures, hidden text, footnotes and tables are left to the document.
     EXPECT_FALSE(rewrite(fixture("libreoffice-pictures.rtf"), sized));
+    EXPECT_FALSE(rewrite(body("a{\\v hidden}b"), sized));
+    EXPECT_FALSE(rewrite(body("a{\\footnote note}b"), sized));
+    EXPECT_FALSE(rewrite(body("a\\chftn b"), sized));
+    EXPECT_FALSE(rewrite(body("\\intbl a\\cell\\row"), sized));
     EXPECT_FALSE(rewrite("plain text", sized));
 }
 

@@ -75,7 +75,6 @@ class DesktopCalendarTest : public ::testing::Test {
         };
         s.writeExitKeys = [this] { log.push_back("keys"); };
         s.endProgram = [this] { log.push_back("end"); };
-        s.settingsPath = [this] { return iniPath(); };
         s.autoSlideUp = [this] { return autoSlideUp; };
         s.playSound = [this](const QString& name) { sounds.push_back(name); };
         s.showMenu = [this](const QPoint& at) { menuAt.push_back(at); };
@@ -241,31 +240,32 @@ TEST_F(DesktopCalendarTest, DraggedByTheTitleStripWithTheLeftButtonOnlyAndDouble
     EXPECT_EQ(form->pos(), QPoint(711, 0));
 }
 
-TEST_F(DesktopCalendarTest, PlaceAndRollStateComeBackFromTheSettingsOntoAScreen) {
+TEST_F(DesktopCalendarTest, PlaceAndRollStateLastTheRunAndAreKeptInNoFile) {
+    mainVisible = true;
+    form->show();
+    form->move(120, 90);
+    form->UpImageClick();
+    clock.advance(qb::kRollIntervalMs * 44);
+    ASSERT_EQ(form->height(), 26);
+    form->CloseImageClick();
+    form->show();
+    EXPECT_EQ(form->pos(), QPoint(120, 90));
+    EXPECT_EQ(form->height(), 26);
+    EXPECT_FALSE(QFile::exists(iniPath()));
+
+    // The next run starts at the top right, rolled down, whatever a settings file holds.
     {
         qb::IniFile ini(iniPath());
-        ini.writeInteger(QStringLiteral("DesktopCalendar"), QStringLiteral("Left"), 3000);
-        ini.writeInteger(QStringLiteral("DesktopCalendar"), QStringLiteral("Top"), 40);
+        ini.writeInteger(QStringLiteral("DesktopCalendar"), QStringLiteral("Left"), 120);
+        ini.writeInteger(QStringLiteral("DesktopCalendar"), QStringLiteral("Top"), 90);
         ini.writeBool(QStringLiteral("DesktopCalendar"), QStringLiteral("RolledUp"), true);
     }
-    form->show();
-    EXPECT_EQ(form->pos(), QPoint(711, 0));
-    EXPECT_EQ(form->height(), 26);
-    EXPECT_EQ(form->FrontRollImage(), form->DownImage);
-
-    form->move(120, 90);
-    form->DownImageClick();
-    clock.advance(qb::kRollIntervalMs * 44);
-    form->CloseImageClick();
-    const qb::IniFile ini(iniPath());
-    EXPECT_EQ(ini.readInteger(QStringLiteral("DesktopCalendar"), QStringLiteral("Left"), 0), 120);
-    EXPECT_EQ(ini.readInteger(QStringLiteral("DesktopCalendar"), QStringLiteral("Top"), 0), 90);
-    EXPECT_FALSE(ini.readBool(QStringLiteral("DesktopCalendar"), QStringLiteral("RolledUp"), true));
-
     TDesktopCalendarForm again;
+    const QPoint home = again.pos();  // the top right, placed when the window is made
+    ASSERT_NE(home, QPoint(120, 90));
     again.Services = form->Services;
     again.show();
-    EXPECT_EQ(again.pos(), QPoint(120, 90));
+    EXPECT_EQ(again.pos(), home);
     EXPECT_EQ(again.height(), 244);
 }
 

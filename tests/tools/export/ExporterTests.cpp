@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "cipher/QbClass.h"
 #include "editors/EditorTestSupport.h"
 #include "platform/rtf/Rtf.h"
 #include "support/FileReader.h"
@@ -122,7 +123,7 @@ TEST_F(Exporter, WritesEveryEntryAndDocumentIntoItsFolderAndReportsEachFile) {
 
     EXPECT_EQ(qb::rtf::paragraphs(readAll(file(kDecemberFile))), qb::rtf::paragraphs(kDecemberRtf));
     EXPECT_EQ(readAll(file(kDecemberFile)),
-              ExportedRtf(diary.cipher.EncryptString(kDecemberRtf), shown));
+              ExportedRtf(diary.cipher.EncryptString(kDecemberRtf), shown, diary.cipher));
     EXPECT_EQ(qb::rtf::paragraphs(readAll(file("OtherDocs/Trip.rtf"))),
               qb::rtf::paragraphs(kTripRtf));
     EXPECT_EQ(qb::rtf::paragraphs(readAll(file(kJanuaryFile))).join(QString()), QString())
@@ -280,7 +281,9 @@ TEST_F(Exporter, UnreadableTextsAreSkippedAndCounted) {
     addEntry(QStringLiteral("20050230"), "");                  // a key that is no date
     addEntry(QStringLiteral("../../20050101"), "");            // nor this one
     addEntry(QStringLiteral("20050301"), "not cipher text!");  // cannot be deciphered
-    addDocument(QStringLiteral("Damaged"), diary.cipher.EncryptString("plain words, no RTF"));
+    TQbBlowfish other;
+    other.GenerateKey("another key");
+    addDocument(QStringLiteral("Foreign"), other.EncryptString(kTripRtf));  // another diary's
     const Report report = exportNow();
 
     EXPECT_EQ(qbtest::filesBelow(root),
@@ -288,6 +291,19 @@ TEST_F(Exporter, UnreadableTextsAreSkippedAndCounted) {
     EXPECT_EQ(report.rowsDone, 7);
     EXPECT_EQ(report.ends, QStringList{"finished 4"});
     EXPECT_FALSE(QFileInfo::exists(diary.folder + "20050101"));
+}
+
+TEST_F(Exporter, APlainTextIsWrittenAsTheRtfOfWhatItsPageShows) {
+    addDocument(QStringLiteral("Notes"),
+                diary.cipher.EncryptString("plain words, no RTF\r\n{second} line\\"));
+    options.entries = false;
+    const Report report = exportNow();
+
+    EXPECT_EQ(report.ends, QStringList{"finished 0"});
+    const QByteArray written = readAll(file("OtherDocs/Notes.rtf"));
+    EXPECT_TRUE(written.startsWith("{\\rtf1")) << written.toStdString();
+    EXPECT_EQ(qb::rtf::paragraphs(written),
+              (QStringList{"plain words, no RTF", "{second} line\\"}));
 }
 
 TEST_F(Exporter, FailuresEndTheExportWithoutFinishing) {

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "editors/EditorTestSupport.h"
+#include "platform/files/Files.h"
 #include "store/DayRows.h"
+#include "support/RawNamedFiles.h"
 #include "tools/PictureImporter.h"
 #include "tools/ToolFiles.h"
 
@@ -211,6 +213,23 @@ TEST_F(PictureImporterTest, AnotherFileOfTheNameIsReplacedOnlyAfterYes) {
     EXPECT_EQ(readAll(copy), "beach bytes");
     EXPECT_EQ(qbtest::filesBelow(QFileInfo(copy).path()), QStringList{"Beach.JPG"})
         << "no temporary file is left";
+}
+
+TEST_F(PictureImporterTest, AFileOfANameThatIsNoUtf8IsReplacedOnlyAfterYesToo) {
+    const QByteArray raw = "caf\xe9.jpg";
+    const std::vector<ImportPicture> chosen = {{qb::fileNameFromBytes(raw), "03/07/2006"}};
+    qbtest::RawNamedFiles files;
+    files.write(camera, raw, "latin-1 bytes");
+    const QByteArray copy = files.track(pictures("2006/03/07"), raw);
+    import(options(camera, chosen));
+    ASSERT_EQ(qbtest::RawNamedFiles::read(copy), "latin-1 bytes");
+    files.write(pictures("2006/03/07"), raw, "edited in the diary");
+
+    observer.log.clear();
+    EXPECT_EQ(import(options(camera, chosen)).failed, 0);
+    EXPECT_TRUE(observer.log.contains("replace? " + chosen[0].name))
+        << observer.log.join(", ").toStdString();
+    EXPECT_EQ(qbtest::RawNamedFiles::read(copy), "edited in the diary");
 }
 
 TEST_F(PictureImporterTest, AnImportStoppedHalfWayLeavesNoTemporaryForTheNext) {

@@ -61,6 +61,15 @@ TEST(SearchQuickDecision, RulesOutOnlyWhatTheFullReadingDoesNotFind) {
         {R"({\rtf1 waterbird\v hidden})", u"waterbird", true},
         {R"({\rtf1 water bird and fish})", u"bird fish", true},
         {R"({\rtf1 water bird})", u"bird fish", false},
+        // Terms whose fold is ASCII while they are not: the ASCII text is the whole text.
+        {R"({\rtf1 Istanbul})", u"\u0131stanbul", true},
+        {R"({\rtf1 istanbul})", u"\u0130STANBUL", true},
+        {R"({\rtf1 Ustanbul})", u"\u0130stanbul", false},
+        {R"({\rtf1 \u304?stanbul})", u"istanbul", true},
+        {R"({\rtf1 Strasse})", u"stra\u00DFe", true},
+        {R"({\rtf1 STRASSE})", u"stra\u1E9Ee", true},
+        {R"({\rtf1 stra\'dfe})", u"strasse", true},
+        {R"({\rtf1 Strase})", u"stra\u00DFe", false},
     };
     int ruledOut = 0;
     for (const auto& c : cases) {
@@ -82,11 +91,17 @@ TEST(SearchQuickDecision, RulesOutOnlyWhatTheFullReadingDoesNotFind) {
 // ruled out.
 TEST(SearchQuickDecision, GeneratedAndDamagedTextsAreNeverRuledOutWhenTheyMatch) {
     const std::vector<std::string> pieces = {
-        "diary ",      "walked ",    "the ",          "river ",    "today ",  "\\b bold\\b0  ",
-        "rain ",       "\\par\n",    "Water",         "bird ",     "\\line ", "\\tab ",
-        "\\~",         "\\-",        "\\\\",          "\\{",       "{\\i ",   "}",
-        "\\emdash ",   "{\\*\\x y}", "{\\fldrslt r}", "\\bin2 {}", "\\'e9",   "\\u8490?",
-        "{\\pict 89}", "  ",         "\\\n",          "\\plain ",
+        "diary ",      "walked ",    "the ",
+        "river ",      "today ",     "\\b bold\\b0  ",
+        "rain ",       "\\par\n",    "Water",
+        "bird ",       "\\line ",    "\\tab ",
+        "\\~",         "\\-",        "\\\\",
+        "\\{",         "{\\i ",      "}",
+        "\\emdash ",   "{\\*\\x y}", "{\\fldrslt r}",
+        "\\bin2 {}",   "\\'e9",      "\\u8490?",
+        "{\\pict 89}", "  ",         "\\\n",
+        "\\plain ",    "\\'df",      "\\u304?",
+        "\\u305?",     "ss",         "I",
     };
     const std::string damage = "{}\\ \tabrwk-";
     std::mt19937 random(1211);

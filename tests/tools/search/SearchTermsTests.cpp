@@ -31,8 +31,8 @@ TEST(SearchTextSplit, CommasBlanksAndQuotes) {
     for (const auto& c : cases) {
         EXPECT_EQ(SplitSearchText(c.text), c.terms) << c.text.toStdString();
     }
-    // The terms a search runs with: upper case, empty ones left out, non-ASCII letters kept.
-    EXPECT_EQ(SearchTermsOf(",apple,,\"\" Straße,"), QStringList({"APPLE", "STRAßE"}));
+    // The terms a search runs with: upper case, empty ones left out, the sharp s spelt out.
+    EXPECT_EQ(SearchTermsOf(",apple,,\"\" Straße,"), QStringList({"APPLE", "STRASSE"}));
 }
 
 TEST(SearchTermMatch, BlanksOfTheTextArePassedOverUnlessTheTermHasOne) {
@@ -75,8 +75,7 @@ TEST(SearchRecord, EveryTermIsNeededAndMatchesRunOnAcrossParagraphs) {
     EXPECT_FALSE(record.matchesAll({}));               // no terms: no match
     EXPECT_FALSE(RecordText({""}).matchesAll({"A"}));  // empty text: no match
     EXPECT_FALSE(RecordText({"walked"}).matchesAll({"WALKED", "x"}));
-    // Only ASCII letters change case.
-    EXPECT_TRUE(RecordText({"straße"}).matchesAll({"STRAßE"}));
+    EXPECT_TRUE(RecordText({"straße"}).matchesAll({"STRASSE"}));
     EXPECT_FALSE(RecordText({"é"}).matchesAll({"É"}));
 }
 
@@ -236,11 +235,97 @@ TEST(SearchInEveryScript, PictureNamesInEveryScript) {
 }
 
 TEST(SearchInEveryScript, LettersThatOtherCharactersFoldIntoAreNotRuledOutByTheBytes) {
-    // The Kelvin sign is stored as \u8490 and folds into "k".
-    const QByteArray rtf = "{\\rtf1\\ansi 5 \\u8490? cold\\par}";
-    const QStringList terms = SearchTermsOf(QStringLiteral("5 k"));
-    EXPECT_TRUE(BytesMayHoldAll(rtf, terms));
-    EXPECT_TRUE(RecordText({QString::fromUtf16(u"5 \u212A cold")}).matchesAll(terms));
+    // Each stored as an escape that holds no letter the term looks for.
+    const struct {
+        const char* rtf;
+        const char16_t* text;
+        const char16_t* typed;
+    } cases[] = {
+        {"{\\rtf1\\ansi 5 \\u8490? cold\\par}", u"5 \u212A cold", u"5 k"},  // the Kelvin sign
+        {"{\\rtf1\\ansi \\u304?zm\\u304?r}", u"\u0130zm\u0130r", u"izmir"},
+        {"{\\rtf1\\ansi \\u305?\\u351?\\u305?k}", u"\u0131\u015F\u0131k", u"IŞIK"},
+        {"{\\rtf1\\ansi gro\\'df}", u"gro\u00DF", u"gross"},
+    };
+    for (const auto& c : cases) {
+        const QStringList terms = SearchTermsOf(QString::fromUtf16(c.typed));
+        EXPECT_TRUE(BytesMayHoldAll(QByteArrayView(c.rtf), terms)) << c.rtf;
+        EXPECT_TRUE(RecordText({QString::fromUtf16(c.text)}).matchesAll(terms)) << c.rtf;
+    }
+}
+
+// A word a reader calls the same however the term or the text spells it (Turkish i's, the German
+// sharp s, the Greek final sigma, accents as marks of their own): found, and listed around the
+// word where it stands in the stored text, whatever folding did to the length of what precedes.
+TEST(SearchFolds, EachSpellingFindsTheOtherAndExcerptsStandOnTheStoredText) {
+    const struct {
+        const char* what;
+        const char16_t* typed;
+        const char16_t* word;
+        bool found;
+    } cases[] = {
+        {"dotted capital I by i", u"istanbul", u"\u0130stanbul", true},
+        {"i by dotted capital I", u"\u0130stanbul", u"istanbul", true},
+        {"dotted capitals", u"\u0130ZM\u0130R", u"\u0130zmir", true},
+        {"dotted capitals find plain Latin", u"\u0130ZM\u0130R", u"IZMIR", true},
+        {"capital I by dotless i", u"\u0131\u015F\u0131k", u"I\u015EIK", true},
+        {"dotless i by capital I", u"I\u015EIK", u"\u0131\u015F\u0131k", true},
+        {"decomposed dotted capital", u"istanbul", u"I\u0307stanbul", true},
+        {"i keeping the dot of its capital", u"\u0130stanbul", u"i\u0307stanbul", true},
+        {"Latin i and I as before", u"iris", u"IRIS", true},
+        {"ss by sharp s", u"strasse", u"Stra\u00DFe", true},
+        {"sharp s by ss", u"stra\u00DFe", u"STRASSE", true},
+        {"capital sharp s by sharp s", u"STRA\u1E9EE", u"Stra\u00DFe", true},
+        {"capital sharp s by ss", u"STRA\u1E9EE", u"strasse", true},
+        {"ss by capital sharp s", u"strasse", u"STRA\u1E9EE", true},
+        {"the sharp s is two letters", u"strase", u"Stra\u00DFe", false},
+        {"final sigma by medial", u"\u03BB\u03CC\u03B3\u03BF\u03C3",
+         u"\u039B\u038C\u0393\u039F\u03A3", true},
+        {"medial sigma by final", u"\u039B\u038C\u0393\u039F\u03A3",
+         u"\u03BB\u03CC\u03B3\u03BF\u03C2", true},
+        {"decomposed by composed", u"caf\u00E9", u"cafe\u0301", true},
+        {"composed by decomposed", u"cafe\u0301", u"caf\u00E9", true},
+    };
+    // Before the word, 45 characters that fold longer, the same or shorter.
+    const QString before[] = {QString(45, QChar(0x00DF)), QString(45, u'x'),
+                              QStringLiteral("e\u0301").repeated(45),
+                              QStringLiteral("i\u0307").repeated(45)};
+    for (const auto& c : cases) {
+        for (const QString& lead : before) {
+            SCOPED_TRACE(std::string(c.what) + ", after " + lead.left(2).toStdString());
+            const QString paragraph =
+                lead + u' ' + QString::fromUtf16(c.word) + u' ' + QString(100, u'z');
+            const QStringList terms = SearchTermsOf(QString::fromUtf16(c.typed));
+            const RecordText record({QStringLiteral("first"), paragraph});
+            EXPECT_EQ(record.matchesAll(terms), c.found);
+            const std::vector<Excerpt> excerpts = ExcerptsOf(record, terms);
+            ASSERT_EQ(excerpts.size(), c.found ? 1u : 0u);
+            if (c.found) {
+                EXPECT_EQ(excerpts[0].paragraph, 1);
+                EXPECT_EQ(excerpts[0].text, paragraph.mid(lead.size() + 1 - 40, 80));
+            }
+        }
+    }
+}
+
+TEST(SearchFolds, PictureNamesFoldAsTexts) {
+    const struct {
+        const char16_t* name;
+        const char16_t* typed;
+        bool found;
+    } cases[] = {
+        {u"\u0130zmir 2005.jpg", u"izmir", true},
+        {u"izmir.jpg", u"\u0130ZM\u0130R", true},
+        {u"I\u015EIK.jpg", u"\u0131\u015F\u0131k", true},
+        {u"Stra\u00DFenfest.jpg", u"strassen", true},
+        {u"Strassenfest.jpg", u"STRA\u1E9EEN", true},
+        {u"Strasenfest.jpg", u"stra\u00DFen", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PictureNameMatches(QString::fromUtf16(c.name),
+                                     SearchTermsOf(QString::fromUtf16(c.typed))),
+                  c.found)
+            << QString::fromUtf16(c.name).toStdString();
+    }
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "cipher/QbClass.h"
+#include "platform/files/Files.h"
 #include "program/StaticUnit.h"
+#include "support/RawNamedFiles.h"
 #include "tools/SearchTerms.h"
 #include "tools/Searcher.h"
 #include "tools/search/SearchTestDiary.h"
@@ -237,6 +239,38 @@ TEST_F(SearcherTest, UnreadableRecordsAreSkippedAndCounted) {
     const Walk foreignKey = search(o);
     EXPECT_EQ(foreignKey.unreadable, 6);
     EXPECT_EQ(foreignKey.keys(), (std::vector<QString>{"20050308", "Foreign"}));
+}
+
+TEST_F(SearcherTest, APlainTextIsSearchedAsItsPageShowsIt) {
+    const std::string plain = "Notes without RTF\r\nkiwi {jam} \\par";
+    diary.addRow(diary.module->EntryTable, "sYYYYMMDD", "20050310", EncodeEntryText(plain));
+    diary.addRow(diary.module->OtherDocTable, "Name", "Notes", EncodeEntryText(plain));
+
+    auto o = options("kiwi");
+    o.pictures = false;
+    const Walk walk = search(o);
+    EXPECT_EQ(walk.unreadable, 0);
+    EXPECT_EQ(walk.hits,
+              (std::vector<Hit>{
+                  {HitKind::Entry, "20050310", "Thursday - March 10, 2005", "kiwi {jam} \\par", 1},
+                  {HitKind::Document, "Notes", "Notes", "kiwi {jam} \\par", 1},
+              }));
+}
+
+TEST_F(SearcherTest, APictureNameThatIsNoUtf8IsFoundAsItShowsAndLeadsToItsFile) {
+    qbtest::RawNamedFiles files;
+    const QByteArray native = files.write(picturePath("2005/03/05"), "Apple \xe9t\xe9.jpg", "");
+
+    auto o = options("\"apple \"");
+    o.entries = o.documents = false;
+    const Walk walk = search(o);
+    ASSERT_EQ(walk.hits.size(), 3u);
+    EXPECT_EQ(walk.hits[0].title, "Apple tree.JPG");
+    EXPECT_EQ(walk.hits[1].title, QStringLiteral("Apple \uFFFDt\uFFFD.jpg"));
+    EXPECT_EQ(walk.hits[2].title, "apple core.bmp");
+    EXPECT_EQ(qb::nativePath(walk.hits[1].key), native);
+    EXPECT_TRUE(qb::isFile(walk.hits[1].key));
+    EXPECT_EQ(walk.pictures.size(), 5);
 }
 
 TEST_F(SearcherTest, AStopEndsTheWalkAtTheNextQuestion) {

@@ -2,6 +2,7 @@
 #include "platform/ui/Timer.h"
 #include "program/ProgramState.h"
 #include "support/ManualClock.h"
+#include "support/RawNamedFiles.h"
 #include "support/ScriptedDialogs.h"
 #include "tools/PictureList.h"
 #include "tools/PictureUnit.h"
@@ -10,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
@@ -26,6 +28,8 @@
 
 #include <limits>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -345,6 +349,52 @@ TEST_F(PictureViewerTest, RenameKeepsTheExtensionAndRefusesOddNames) {
     form().DeleteMenuItemClick();
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("BEACH.jpg")));
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("taken.jpg")));
+}
+
+TEST_F(PictureViewerTest, PicturesWhoseNamesAreNoUtf8AreListedShownRenamedAndDeleted) {
+    const QString folder = AppFolder + QStringLiteral("Pictures/2005/10/10");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(QColor(0x30, 0x80, 0xC0));
+    ASSERT_TRUE(image.save(&buffer, "JPG"));
+    qbtest::RawNamedFiles files;
+    const QByteArray deleted = files.write(folder, "\xff\xfe.jpg", jpeg);
+    const QByteArray renamed = files.write(folder, "caf\xe9.jpg", jpeg);
+    form().RefreshPictureList();
+    ASSERT_EQ(rows().size(), 2);
+    const auto shownName = [&](int row) {
+        return form().PictureList->data(form().PictureList->index(row, 0), Qt::DisplayRole);
+    };
+    EXPECT_EQ(shownName(0), QStringLiteral("caf\uFFFD.jpg"));
+    EXPECT_EQ(shownName(1), QStringLiteral("\uFFFD\uFFFD.jpg"));
+
+    // Shown from its own file.
+    select(1);
+    EXPECT_EQ(form().TitleLabel->text(), QStringLiteral("\uFFFD\uFFFD.jpg"));
+    const QImage shown = form().Image->picture().toImage();
+    ASSERT_EQ(shown.size(), QSize(40, 30));
+    EXPECT_LT(qAbs(qBlue(shown.pixel(20, 15)) - 0xC0), 8);
+
+    dialogs_.messageAnswers = {qb::MessageResult::Yes};
+    form().DeleteMenuItemClick();
+    ASSERT_EQ(dialogs_.shown.size(), 1u);
+    EXPECT_TRUE(dialogs_.shown[0].text.contains(QStringLiteral("/\uFFFD\uFFFD.jpg)")));
+    EXPECT_NE(::access(deleted.constData(), F_OK), 0) << "the file is gone";
+    EXPECT_EQ(rows().size(), 1);
+
+    // Offered under the name it shows; the new name is the user's, in UTF-8.
+    select(0);
+    dialogs_.shown.clear();
+    dialogs_.inputAnswers = {QStringLiteral("caf\u00E9")};
+    form().RenamePictureFile();
+    ASSERT_FALSE(dialogs_.shown.empty());
+    EXPECT_EQ(dialogs_.shown[0].text, QStringLiteral("Enter the new name for caf\uFFFD."));
+    EXPECT_NE(::access(renamed.constData(), F_OK), 0);
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/caf\u00E9.jpg")));
+    EXPECT_EQ(shownName(0), QStringLiteral("caf\u00E9.jpg"));
 }
 
 TEST_F(PictureViewerTest, DeleteAsksThenSelectsTheRowThatTookItsPlace) {
