@@ -142,11 +142,10 @@ int main(int argc, char** argv) {
         pdfPrinter(printer, "qt.pdf");
         edit.document()->print(&printer);
     };
-    // Qt's print lays the one paragraph out again for every sheet it draws: a run takes a minute
-    // or more, hence fewer turns.
-    const auto times = bench::interleavedRuns(3, {print, qtPrint});
-    const double printing = bench::medianOf(times[0]);
-    const double reference = bench::medianOf(times[1]);
+    // Qt's print lays the one paragraph out again for every sheet it draws: on the whole page a
+    // run takes minutes, so it runs once, after ours.
+    const double printing = bench::medianOf(bench::interleavedRuns(5, {print})[0]);
+    const double reference = bench::millisecondsOf(qtPrint);
     const qint64 ours = QFileInfo(dir.filePath("page.pdf")).size();
     const qint64 qts = QFileInfo(dir.filePath("qt.pdf")).size();
     if (sheets < 2 || ours <= 0 || qts <= 0) {
@@ -164,7 +163,7 @@ int main(int argc, char** argv) {
         sheets, worstFirst, worstWait);
     std::printf(
         "print %.1f ms (median), Cancel waited %.1f ms at most / Qt's QTextDocument::print "
-        "to PDF %.1f ms (median)\n",
+        "to PDF %.1f ms (one run)\n",
         printing, worstWait, reference);
     const std::string page = QLocale(QLocale::English).toString(pageCharacters()).toStdString();
     bench::printGoal("print " + page + "-character page", "QTextDocument::print of it to PDF",
