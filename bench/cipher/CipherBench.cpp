@@ -26,6 +26,7 @@
 #include <unistd.h>
 
 #include "cipher/QbClass.h"
+#include "support/Quick.h"
 
 namespace {
 
@@ -47,8 +48,8 @@ struct TThreadClock {
 
 using Clock = TThreadClock;
 
-constexpr int InProcessRunCount = 9;
-constexpr int FreshProcessRunCount = 15;
+const int InProcessRunCount = bench::runsOf(9);
+const int FreshProcessRunCount = bench::runsOf(15);
 constexpr std::chrono::milliseconds RunLength{25};
 const char* const KeyText = "benchmark key text 12345678";
 
@@ -260,10 +261,17 @@ void PrintRow(const char* Size, const char* Name, const TFigures& Figures) {
     std::printf("%-6s %-28s %12.1f %14.1f\n", Size, Name, Figures.InProcess, Figures.Fresh);
 }
 
+// Our time over the reference's for the same bytes, as every figure of the benchmarks reads:
+// lower is better. The rates are per byte, so the times' ratio is the rates' inverted.
+double TimeRatio(double OurRate, double ReferenceRate) {
+    return ReferenceRate / OurRate;
+}
+
 void PrintRatio(const char* Size, const char* Name, const TFigures& Ours,
                 const TFigures& Reference) {
-    std::printf("%-6s %-28s %11.2fx %13.2fx\n", Size, Name, Ours.InProcess / Reference.InProcess,
-                Ours.Fresh / Reference.Fresh);
+    std::printf("%-6s %-28s %11.2fx %13.2fx\n", Size, Name,
+                TimeRatio(Ours.InProcess, Reference.InProcess),
+                TimeRatio(Ours.Fresh, Reference.Fresh));
 }
 
 }  // namespace
@@ -280,8 +288,9 @@ int main(int argc, char** argv) {
         "MB/s of plain entry bytes (thread CPU time); median of %d runs in one process "
         "| of %d fresh processes, one call each\n",
         InProcessRunCount, FreshProcessRunCount);
+    std::printf("ratios: our time over OpenSSL's for the same bytes (lower is better)\n");
     std::printf("%-6s %-28s %12s %14s\n", "size", "operation", "one process", "fresh process");
-    // The goal of a short text: its rate against OpenSSL's, in-process runs.
+    // The goal of a short text: its time against OpenSSL's, in-process runs.
     std::array<double, 2> ShortRatios{};
     for (std::size_t Size : {std::size_t{64}, std::size_t{4} << 10, std::size_t{1} << 20}) {
         const char* SizeName = Size < (1 << 10) ? "64 B" : Size < (1 << 20) ? "4 KB" : "1 MB";
@@ -297,7 +306,7 @@ int main(int argc, char** argv) {
                 PrintRatio(SizeName, i == 1 ? "  Encrypt / OpenSSL" : "  Decrypt / OpenSSL",
                            Figures[i - 1], Figures[i]);
                 if (Size == 64) {
-                    ShortRatios[i / 2] = Figures[i - 1].InProcess / Figures[i].InProcess;
+                    ShortRatios[i / 2] = TimeRatio(Figures[i - 1].InProcess, Figures[i].InProcess);
                 }
             }
         }

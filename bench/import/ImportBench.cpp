@@ -19,13 +19,14 @@
 #include "platform/ui/FolderTree.h"
 #include "program/ProgramState.h"
 #include "store/DatabaseUnit.h"
+#include "support/Quick.h"
 #include "support/ScriptedDialogs.h"
 #include "tools/ImportPicturesUnit.h"
 
 int main(int argc, char** argv) {
     bench::UseOffscreenUnlessSet();
     QApplication app(argc, argv);
-    const int count = argc > 1 ? std::atoi(argv[1]) : 500;
+    const int count = argc > 1 ? std::atoi(argv[1]) : bench::quick() ? 5 : 500;
     const int megabytes = argc > 2 ? std::atoi(argv[2]) : 3;
     QTemporaryDir scratch(argc > 3 ? QString(argv[3]) + "/import_bench-XXXXXX"
                                    : QDir::tempPath() + "/import_bench-XXXXXX");

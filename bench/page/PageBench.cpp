@@ -23,6 +23,7 @@
 #include "program/ProgramState.h"
 #include "program/StaticUnit.h"
 #include "store/DatabaseUnit.h"
+#include "support/Quick.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TenYearDiary.h"
 
@@ -54,7 +55,7 @@ void report(const char* what, const std::vector<double>& times) {
 int main(int argc, char** argv) {
     bench::UseOffscreenUnlessSet();
     QApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : bench::runsOf(9);
 
     QTemporaryDir scratch;
     if (!scratch.isValid()) {

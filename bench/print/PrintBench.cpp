@@ -1,12 +1,15 @@
 // print_bench: File > Print of the largest page the editor holds, one paragraph of 2,000,000
 // characters of diary words, to a PDF file through the real "Report Status" window: the time to
 // the window, the longest stretch in which Cancel could not get in, and the whole run. The last
-// line compares the print with reading the page's RTF (the page's own saved bytes).
+// line compares the print with Qt's own printing of the same document to a PDF file of the same
+// page size (QTextDocument::print).
 //
 // Runs on the platform of QT_QPA_PLATFORM (offscreen when unset).
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLocale>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -19,17 +22,19 @@
 
 #include "app/PrintUnit.h"
 #include "platform/richedit/RichEdit.h"
-#include "platform/rtf/Rtf.h"
 #include "platform/ui/QtDialogs.h"
 #include "support/Interleaved.h"
 #include "support/Offscreen.h"
 
 namespace {
 
-constexpr int kCharacters = 2000000;
+// The largest page the editor holds; when quick, a tenth of it.
+int pageCharacters() {
+    return bench::quick() ? 200000 : 2000000;
+}
 
 // One paragraph of words as a user writes them, some bold, some in a second colour.
-std::string onePageOfWords() {
+std::string onePageOfWords(int length) {
     std::string rtf =
         "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Tahoma;}}{\\colortbl;\\red128\\green0\\blue0;}"
         "\\f0\\fs20 ";
@@ -37,9 +42,9 @@ std::string onePageOfWords() {
                            "and ",   "rain ",   "fell ",  "on ",  "mill. "};
     std::mt19937 random(5);
     int characters = 0;
-    while (characters < kCharacters) {
+    while (characters < length) {
         const std::string word = words[random() % 11];
-        const int n = std::min<int>(int(word.size()), kCharacters - characters);
+        const int n = std::min<int>(int(word.size()), length - characters);
         const unsigned style = random() % 40;
         if (style == 0) {
             rtf += "{\\b " + word.substr(0, n) + "}";
@@ -53,8 +58,9 @@ std::string onePageOfWords() {
     return rtf + "\\par}";
 }
 
-// The real status window, timed: when it came, and the longest wait between two chances for
-// the user's Cancel to get in.
+// The real status window, timed: when it was first up, and the longest stretch of work between
+// two chances for the user's Cancel to get in (the window's own time, in which it takes the
+// user's clicks, not counted).
 class TimedDialogs : public qb::QtDialogs {
   public:
     std::unique_ptr<qb::ReportStatus> reportStatus() override {
@@ -69,21 +75,30 @@ class TimedDialogs : public qb::QtDialogs {
       public:
         Timed(TimedDialogs& owner, std::unique_ptr<qb::ReportStatus> window)
             : owner_(owner), window_(std::move(window)) {
-            owner_.firstMs = owner_.run.nsecsElapsed() / 1e6;
-            last_.start();
+            owner_.firstMs = -1;
+            work_.start();
         }
-        bool show(const QString& text) override { return note(window_->show(text)); }
-        bool poll() override { return note(window_->poll()); }
+        bool show(const QString& text) override {
+            return timed([&] { return window_->show(text); });
+        }
+        bool poll() override {
+            return timed([&] { return window_->poll(); });
+        }
 
       private:
-        bool note(bool going) {
-            owner_.longestWaitMs = std::max(owner_.longestWaitMs, last_.nsecsElapsed() / 1e6);
-            last_.restart();
+        template <typename Call>
+        bool timed(const Call& call) {
+            owner_.longestWaitMs = std::max(owner_.longestWaitMs, work_.nsecsElapsed() / 1e6);
+            const bool going = call();
+            if (owner_.firstMs < 0) {
+                owner_.firstMs = owner_.run.nsecsElapsed() / 1e6;
+            }
+            work_.restart();
             return going;
         }
         TimedDialogs& owner_;
         std::unique_ptr<qb::ReportStatus> window_;
-        QElapsedTimer last_;
+        QElapsedTimer work_;  // since the window last took events
     };
 };
 
@@ -99,49 +114,60 @@ int main(int argc, char** argv) {
     qb::TRichEdit edit;
     edit.resize(800, 600);
     edit.show();
-    edit.LoadRtf(QByteArray::fromStdString(onePageOfWords()));
+    edit.LoadRtf(QByteArray::fromStdString(onePageOfWords(pageCharacters())));
     const QByteArray saved = edit.SaveRtf();
-    {
-        // The reference reads the whole page, or its figure would mean nothing.
-        QTextDocument whole;
-        qb::rtf::read(saved, whole);
-        if (whole.characterCount() - 1 < kCharacters) {
-            std::fprintf(stderr, "the page's RTF does not read back whole\n");
-            return 1;
-        }
-    }
     QTemporaryDir dir;
 
     int sheets = 0;
     double worstFirst = 0;
     double worstWait = 0;
+    const auto pdfPrinter = [&dir](QPrinter& printer, const char* name) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(name));
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+    };
     const auto print = [&] {
         QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(dir.filePath("page.pdf"));
-        printer.setPageSize(QPageSize(QPageSize::Letter));
+        pdfPrinter(printer, "page.pdf");
         dialogs.longestWaitMs = 0;
         dialogs.run.start();
         sheets = qb::RvSystem1Print(printer, *edit.document(), "March  5, 2025 - Wednesday");
         worstFirst = std::max(worstFirst, dialogs.firstMs);
         worstWait = std::max(worstWait, dialogs.longestWaitMs);
     };
-    const auto read = [&saved] {
-        QTextDocument doc;
-        qb::rtf::read(saved, doc);
+    // Like for like: the same document printed by Qt's own text document to a PDF file of the
+    // same page size, in one go.
+    const auto qtPrint = [&] {
+        QPrinter printer(QPrinter::HighResolution);
+        pdfPrinter(printer, "qt.pdf");
+        edit.document()->print(&printer);
     };
-    const auto times = bench::interleavedRuns(5, {print, read});
-    const double printing = bench::medianOf(times[0]);
-    const double reading = bench::medianOf(times[1]);
+    // Qt's print lays the one paragraph out again for every sheet it draws: on the whole page a
+    // run takes minutes, so it runs once, after ours.
+    const double printing = bench::medianOf(bench::interleavedRuns(5, {print})[0]);
+    const double reference = bench::millisecondsOf(qtPrint);
+    const qint64 ours = QFileInfo(dir.filePath("page.pdf")).size();
+    const qint64 qts = QFileInfo(dir.filePath("qt.pdf")).size();
+    if (sheets < 2 || ours <= 0 || qts <= 0) {
+        std::fprintf(stderr, "a print did not make its PDF file\n");
+        return 1;
+    }
     std::printf("platform %s; page of %d characters, one paragraph, %lld bytes of RTF\n",
                 qgetenv("QT_QPA_PLATFORM").constData(), edit.GetTextLen(),
                 static_cast<long long>(saved.size()));
+    std::printf("PDF files: ours %lld bytes, Qt's %lld bytes\n", static_cast<long long>(ours),
+                static_cast<long long>(qts));
     std::printf(
         "sheets %d; status window up after %.1f ms at most; Cancel waited %.1f ms at "
         "most\n",
         sheets, worstFirst, worstWait);
-    std::printf("print %.1f ms (median) / read its RTF %.1f ms (median)\n", printing, reading);
-    bench::printGoal("print 2,000,000-character page", "its RTF read", printing / reading);
+    std::printf(
+        "print %.1f ms (median), Cancel waited %.1f ms at most / Qt's QTextDocument::print "
+        "to PDF %.1f ms (one run)\n",
+        printing, worstWait, reference);
+    const std::string page = QLocale(QLocale::English).toString(pageCharacters()).toStdString();
+    bench::printGoal("print " + page + "-character page", "QTextDocument::print of it to PDF",
+                     printing / reference);
     qb::setDialogs(nullptr);
     return 0;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/rtf/Rtf.h"
+#include "support/Quick.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ void buildEntry(QTextDocument& doc, qsizetype targetBytes) {
 
 double bestMs(int runs, const std::function<void()>& work) {
     double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
+    for (int i = 0; i < bench::runsOf(runs); ++i) {
         QElapsedTimer t;
         t.start();
         work();

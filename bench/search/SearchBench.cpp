@@ -18,7 +18,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -54,6 +56,7 @@ double cpuMs() {
 // Wall time and the process's CPU time (the fairer figure on a loaded machine); returns the
 // median wall time.
 double measure(const char* what, int count, const std::function<void()>& work) {
+    count = bench::runsOf(count);
     std::vector<double> times;
     std::vector<double> cpu;
     for (int i = 0; i < count; ++i) {
@@ -77,7 +80,7 @@ void plantRareWord(TDataModule1& module, const std::vector<QString>& keys) {
     for (int day : RareDays) {
         qb::db::Table& entries = module.EntryTable;
         entries.Locate("sYYYYMMDD", keys[std::size_t(day)].toStdString());
-        std::string rtf = bench::ProseRtf(bench::RtfSize, unsigned(day));
+        std::string rtf = bench::DayRtf(std::size_t(day));
         rtf.insert(rtf.size() - 1, std::string("\\par met a ") + RareWord + " today, and a " +
                                        CommonLetterWord + " by the river");
         entries.Edit();
@@ -167,13 +170,24 @@ int measure(int argc, char** argv) {
         file.open(QIODevice::WriteOnly);
         file.write(paragraphs[i].join('\n').toUtf8());
     }
-    const auto grepFor = [&](const char* word) {
+    // grep in the caller's locale and in the C locale: in a UTF-8 locale, -i folds case by the
+    // multibyte rules, which costs grep more than the plain bytes of the C locale.
+    const std::string locale = std::setlocale(LC_CTYPE, nullptr);
+    const auto grepFor = [&](const char* word, bool cLocale) {
         QProcess process;
+        if (cLocale) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+            process.setProcessEnvironment(environment);
+        }
         process.start("grep", {"-F", "-r", "-i", "-l", word, plain});
-        process.waitForFinished(-1);
+        // A grep that did not run, or found nothing, would measure nothing.
+        if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
+            process.exitCode() != 0) {
+            std::fprintf(stderr, "grep did not find \"%s\"\n", word);
+            std::exit(1);
+        }
     };
-    const auto grep = [&] { grepFor(RareWord); };
-
     TSearchForm form;
     form.show();
     const auto search = [&](const QString& text, bool pictures) {
@@ -181,6 +195,21 @@ int measure(int argc, char** argv) {
         form.PicturesCheckBox->setChecked(pictures);
         form.StartButtonClick();
     };
+    // The window's search and grep in both locales, in turns: the medians of each.
+    const auto againstGrep = [&](const char* word) {
+        std::vector<double> medians;
+        for (const std::vector<double>& times :
+             bench::interleavedRuns(9, {[&] { search(word, false); }, [&] { grepFor(word, false); },
+                                        [&] { grepFor(word, true); }})) {
+            medians.push_back(bench::medianOf(times));
+        }
+        std::printf(
+            "in turns for \"%s\": window %.1f ms, grep -F -r -i over plain texts %.1f ms "
+            "(locale %s), %.1f ms (LC_ALL=C), rows %d (medians)\n",
+            word, medians[0], medians[1], locale.c_str(), medians[2], form.Results->count());
+        return medians;
+    };
+
     // The same work without the window (read, decipher, paragraphs, match, one text at a time),
     // measured in turns with the window's search so that both see the same load.
     const auto bare = [&] {
@@ -192,20 +221,14 @@ int measure(int argc, char** argv) {
     };
     double rare = 0;
     double reference = 0;
-    for (int turn = 0; turn < 3; ++turn) {
+    for (int turn = 0; turn < bench::runsOf(3); ++turn) {
         reference = measure("reference: the search's steps without the window", 3, bare);
         rare =
             measure("window: rare word, entries + documents", 3, [&] { search(RareWord, false); });
     }
     std::printf("  rows %d, %.2f x the steps without the window\n", form.Results->count(),
                 rare / reference);
-    // The goal's figure: the window's search and grep in turns.
-    const std::vector<std::vector<double>> turns =
-        bench::interleavedRuns(9, {[&] { search(RareWord, false); }, grep});
-    const double rareMedian = bench::medianOf(turns[0]);
-    const double grepMedian = bench::medianOf(turns[1]);
-    std::printf("in turns: window %.1f ms, grep -F -r -i over plain texts %.1f ms (medians)\n",
-                rareMedian, grepMedian);
+    const std::vector<double> rareTurns = againstGrep(RareWord);
     measure("window: rare word, entries + documents + pictures", 5,
             [&] { search(RareWord, true); });
     std::printf("  rows %d\n", form.Results->count());
@@ -213,16 +236,19 @@ int measure(int argc, char** argv) {
     std::printf("  rows %d\n", form.Results->count());
     measure("window: common word \"harbour\", everything", 3, [&] { search("harbour", true); });
     std::printf("  rows %d\n", form.Results->count());
-    const std::vector<std::vector<double>> commonTurns = bench::interleavedRuns(
-        9, {[&] { search(CommonLetterWord, false); }, [&] { grepFor(CommonLetterWord); }});
-    std::printf("in turns: window %.1f ms, grep %.1f ms for \"%s\", rows %d (medians)\n",
-                bench::medianOf(commonTurns[0]), bench::medianOf(commonTurns[1]), CommonLetterWord,
-                form.Results->count());
-    bench::printGoal("search rare word of common letters, entries + documents" + on,
-                     "grep -F -r -i",
-                     bench::medianOf(commonTurns[0]) / bench::medianOf(commonTurns[1]));
-    bench::printGoal("search rare word, entries + documents" + on, "grep -F -r -i",
-                     rareMedian / grepMedian);
+    const std::vector<double> commonTurns = againstGrep(CommonLetterWord);
+    std::printf(
+        "the goal reads the lines of \"%s\": every text holds its letters, so the search reads "
+        "each; \"%s\" lets it pass texts over by their letters\n",
+        CommonLetterWord, RareWord);
+    const std::string inLocale = "grep -F -r -i (locale " + locale + ")";
+    const std::string inC = "grep -F -r -i (LC_ALL=C)";
+    const std::string commonWork = "search rare word of common letters, entries + documents" + on;
+    bench::printGoal(commonWork, inLocale, commonTurns[0] / commonTurns[1]);
+    bench::printGoal(commonWork, inC, commonTurns[0] / commonTurns[2]);
+    const std::string rareWork = "search rare word, entries + documents" + on;
+    bench::printGoal(rareWork, inLocale, rareTurns[0] / rareTurns[1]);
+    bench::printGoal(rareWork, inC, rareTurns[0] / rareTurns[2]);
     return 0;
 }
 

@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
         bench::UseOffscreenUnlessSet();
         return diaryWindow(argc, argv, QString::fromLocal8Bit(argv[2]));
     }
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : bench::runsOf(7);
     QCoreApplication app(argc, argv);
     QTemporaryDir scratch;
     if (!scratch.isValid()) {

@@ -19,6 +19,7 @@
 #include "program/ProgramState.h"
 #include "program/StaticUnit.h"
 #include "store/DatabaseUnit.h"
+#include "support/Quick.h"
 #include "support/TenYearDiary.h"
 
 namespace {
@@ -27,8 +28,10 @@ using bench::Days;
 using bench::Documents;
 using bench::RtfSize;
 
-// Runs the work count times; prints the median and the slowest run in milliseconds.
+// Runs the work count times (once when quick); prints the median and the slowest run in
+// milliseconds.
 void measure(const char* what, int count, const std::function<void(int)>& work) {
+    count = bench::runsOf(count);
     std::vector<double> times;
     for (int i = 0; i < count; ++i) {
         auto start = std::chrono::steady_clock::now();
@@ -67,13 +70,17 @@ int main(int argc, char** argv) {
     qb::db::Table& entries = module.EntryTable;
     std::mt19937 random(7);
 
+    // What each day holds, to tell that a read gave the day's own text back.
+    std::vector<std::string> written;
+    for (std::size_t day = 0; day < keys.size(); ++day) {
+        written.push_back(bench::DayRtf(day));
+    }
     measure("Locate + read + decipher a day", 1000, [&](int) {
-        const QString& key = keys[random() % keys.size()];
-        if (!entries.Locate("sYYYYMMDD", key.toStdString())) {
+        const std::size_t day = random() % keys.size();
+        if (!entries.Locate("sYYYYMMDD", keys[day].toStdString())) {
             throw std::runtime_error("day not found");
         }
-        std::string rtf = DecodeEntryText(entries.FieldByName("Entry").AsString());
-        if (rtf.size() != RtfSize) {
+        if (DecodeEntryText(entries.FieldByName("Entry").AsString()) != written[day]) {
             throw std::runtime_error("wrong text");
         }
     });

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/Quick.h"
+
 namespace bench {
 
 inline double medianOf(std::vector<double> values) {
@@ -25,11 +27,12 @@ inline double millisecondsOf(const std::function<void()>& work) {
         .count();
 }
 
-// Runs every work once per turn, in the order given, for `turns` turns; gives each one's times.
+// Runs every work once per turn, in the order given, for `turns` turns (one when quick); gives
+// each one's times.
 inline std::vector<std::vector<double>> interleavedRuns(
     int turns, const std::vector<std::function<void()>>& works) {
     std::vector<std::vector<double>> times(works.size());
-    for (int turn = 0; turn < turns; ++turn) {
+    for (int turn = 0; turn < runsOf(turns); ++turn) {
         for (std::size_t i = 0; i < works.size(); ++i) {
             times[i].push_back(millisecondsOf(works[i]));
         }

@@ -88,6 +88,10 @@ std::string ProseRtf(std::size_t size, unsigned seed) {
     return rtf + "}";
 }
 
+std::string DayRtf(std::size_t day) {
+    return ProseRtf(RtfSize, static_cast<unsigned>(day));
+}
+
 void StoreDayText(const std::string& database, const QString& key, const std::string& text) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -118,7 +122,7 @@ std::vector<QString> FillTenYearDiary(const std::string& path, TQbBlowfish& ciph
     for (int i = 0; i < Days; ++i, day = day.addDays(1)) {
         keys.push_back(DateToKey(day));
         bindText(entry, 1, keys.back().toStdString());
-        bindText(entry, 2, cipher.EncryptString(ProseRtf(RtfSize, static_cast<unsigned>(i))));
+        bindText(entry, 2, cipher.EncryptString(DayRtf(std::size_t(i))));
         check(db, sqlite3_step(entry));
         sqlite3_reset(entry);
     }

@@ -25,6 +25,9 @@ std::string RtfOfSize(std::size_t size, unsigned seed);
 // one line to many.
 std::string ProseRtf(std::size_t size, unsigned seed);
 
+// The RTF text that FillTenYearDiary stores for the day at index day (0: 1 January 2015).
+std::string DayRtf(std::size_t day);
+
 // Puts text, as it is, into the stored Entry of the day key of the diary at database, past the
 // program's own routines. Raises when it cannot.
 void StoreDayText(const std::string& database, const QString& key, const std::string& text);

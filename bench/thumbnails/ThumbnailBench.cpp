@@ -23,6 +23,7 @@
 #include "platform/image/Picture.h"
 #include "platform/ui/Components.h"
 #include "platform/ui/Timer.h"
+#include "support/Quick.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ int main(int argc, char** argv) {
     std::printf("12 MP baseline JPEG, 4000 x 3000, %.2f MB\n",
                 static_cast<double>(QFile(photo).size()) / 1e6);
 
-    const int runs = 9;
+    const int runs = bench::runsOf(9);
     const double full = medianMs(runs, [&] { qb::decodeJpeg(readFile(photo), 1); });
     const double fullResize =
         medianMs(runs, [&] { qb::thumbnailPicture(qb::decodeJpeg(readFile(photo), 1).image); });
@@ -103,11 +104,12 @@ int main(int argc, char** argv) {
     std::printf("strip's thumbnail (1/8 decode):   %7.1f ms  = %.2fx of the full decode\n", strip,
                 strip / full);
 
-    // A page with 200 such pictures (links to one file: the disk holds one copy, and every
-    // read comes from the page cache as it would after the first look at a folder).
+    // A page with 200 such pictures (20 when quick) (links to one file: the disk holds one copy,
+    // and every read comes from the page cache as it would after the first look at a folder).
     const QString pictures = folder + QStringLiteral("page/");
     QDir().mkpath(pictures);
-    for (int i = 0; i < 200; ++i) {
+    const int count = bench::quick() ? 20 : 200;
+    for (int i = 0; i < count; ++i) {
         QFile::link(photo, pictures + QStringLiteral("IMG_%1.jpg").arg(i, 4, 10, QLatin1Char('0')));
     }
     TDayEditorFrame frame;
@@ -136,10 +138,10 @@ int main(int argc, char** argv) {
         ++ticks;
     }
     const double scroll = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-    std::printf("strip of 200 pictures, 1000 px wide: build %.0f ms (%d decoded at once)\n", build,
-                atOnce);
+    std::printf("strip of %d pictures, 1000 px wide: build %.0f ms (%d decoded at once)\n", count,
+                build, atOnce);
     std::printf(
         "scrolled once to its end: %d timer ticks, %.0f ms of decoding, %.1f ms a picture\n", ticks,
-        scroll, scroll / (200 - atOnce));
+        scroll, scroll / std::max(1, count - atOnce));
     return 0;
 }

@@ -124,7 +124,7 @@ int measureOnThisPlatform(int argc, char** argv) {
     QApplication::setFont(TMainForm::LayoutFont());
     qb::programStyle();
     try {
-        return measure(argc > 2 ? std::max(1, std::atoi(argv[2])) : 7);
+        return measure(argc > 2 ? std::max(1, std::atoi(argv[2])) : bench::runsOf(7));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

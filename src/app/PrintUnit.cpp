@@ -1,14 +1,10 @@
 #include "app/PrintUnit.h"
 
-#include <QAbstractTextDocumentLayout>
-#include <QImage>
 #include <QLabel>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPrinter>
-#include <QTextBlock>
 #include <QTextDocument>
-#include <QTextOption>
 
 #include <cmath>
 #include <functional>
@@ -17,9 +13,9 @@
 #include <stdexcept>
 
 #include "app/MainUnit.h"
+#include "app/PrintCopy.h"
 #include "platform/core/Dialogs.h"
 #include "platform/richedit/RichEdit.h"
-#include "platform/richedit/RichEditMarks.h"
 #include "platform/ui/Components.h"
 
 namespace qb {
@@ -60,110 +56,6 @@ void RvSystem1PrintFooter(QPainter& painter, const Sheet& sheet, int number) {
     drawRule(painter, sheet, bottom - 0.7);
 }
 
-// The page's lengths (indents, pictures, tab stops) are kept in pixels of a 96-dpi screen, 15
-// twips to the pixel, its fonts in points: laid out at that resolution and drawn scaled up, the
-// copy on paper has every length at its size in points, as on screen.
-constexpr double kLayoutDpi = 96;
-// Paragraphs longer than this, in characters, are longer than a sheet.
-constexpr int kShapedOnce = 8000;
-
-// A copy of the page laid out for the sheets, apart from the page itself (which keeps its own
-// layout); the layout's pages are the sheets. It is laid out as far as the sheets printed so
-// far need, a paragraph at a time, so that Cancel gets in between paragraphs.
-class PrintCopy {
-  public:
-    PrintCopy(const QTextDocument& text, QSizeF body) : text_(text), body_(body) {
-        reference_.setDotsPerMeterX(int(std::lround(kLayoutDpi / 0.0254)));
-        reference_.setDotsPerMeterY(int(std::lround(kLayoutDpi / 0.0254)));
-    }
-
-    // Lays out until sheets 1 to number are whole; poll runs between steps and ends the work
-    // with false.
-    bool layOut(int number, const std::function<bool()>& poll) {
-        if (!doc_) {
-            make();
-        }
-        const qreal bottom = number * body_.height();
-        QAbstractTextDocumentLayout* layout = doc_->documentLayout();
-        while (next_.isValid()) {
-            if (!poll()) {
-                return false;
-            }
-            // A paragraph that starts below the sheet leaves it whole, and the next sheet has
-            // something on it.
-            if (layout->blockBoundingRect(next_).top() >= bottom) {
-                known_ = std::max(known_, number + 1);
-                return true;
-            }
-            next_ = next_.next();
-        }
-        known_ = doc_->pageCount();
-        return true;
-    }
-
-    // Whether the text reaches sheet number, as far as it is laid out.
-    bool hasSheet(int number) const { return number <= known_; }
-    int sheets() const { return known_; }
-
-    // The body of one sheet: the layout's page number, scaled to the printer, clipped to the
-    // body.
-    void draw(QPainter& painter, const Sheet& sheet, int number) const {
-        const QRectF view(QPointF(0, (number - 1) * body_.height()), body_);
-        painter.save();
-        painter.translate(sheet.at(1.0, 1.0));
-        painter.scale(sheet.inch / kLayoutDpi, sheet.inch / kLayoutDpi);
-        painter.translate(-view.topLeft());
-        painter.setClipRect(view);
-        QAbstractTextDocumentLayout::PaintContext context;
-        // The layout draws every line that touches its clip: a line ending on the sheet's lower
-        // edge would be drawn again, clipped away but still in the file, at the top of the next
-        // sheet.
-        context.clip = view.adjusted(0, 1, 0, -1);
-        context.palette.setColor(QPalette::Text, Qt::black);
-        doc_->documentLayout()->draw(&painter, context);
-        painter.restore();
-    }
-
-  private:
-    void make() {
-        doc_.reset(text_.clone());
-        // Everything the layout depends on is set before it exists, so that the text is laid
-        // out once, step by step, rather than whole at each setting.
-        doc_->setPageSize(QSizeF());
-        doc_->setDocumentMargin(0);
-        QTextOption wrap = doc_->defaultTextOption();
-        // A word longer than the body's width is broken rather than cut off at its edge; a text
-        // the editor breaks anywhere (long runs without blanks) keeps that.
-        if (wrap.wrapMode() != QTextOption::WrapAnywhere) {
-            wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        }
-        // Unrounded glyph widths: the line is scaled up many times on paper.
-        wrap.setUseDesignMetrics(true);
-        doc_->setDefaultTextOption(wrap);
-        // A paragraph that runs over many sheets is drawn once for each: it keeps its shaped
-        // text instead of shaping all of it again every time (the cost would grow with the
-        // square of its length).
-        for (QTextBlock block = doc_->firstBlock(); block.isValid(); block = block.next()) {
-            if (block.length() > kShapedOnce) {
-                block.layout()->setCacheEnabled(true);
-            }
-        }
-        richedit::drawFootnoteMarks(*doc_);
-        doc_->documentLayout()->setPaintDevice(&reference_);
-        // A picture taller than the body runs on over as many sheets as its height needs: the
-        // layout gives a finite number of pages whatever it holds.
-        doc_->setPageSize(body_);
-        next_ = doc_->firstBlock();
-    }
-
-    const QTextDocument& text_;
-    QSizeF body_;
-    QImage reference_{1, 1, QImage::Format_RGB32};
-    std::unique_ptr<QTextDocument> doc_;
-    QTextBlock next_;
-    int known_ = 1;
-};
-
 }  // namespace
 
 int RvSystem1Print(QPrinter& printer, const QTextDocument& text, const QString& title) {
@@ -180,7 +72,7 @@ int RvSystem1Print(QPrinter& printer, const QTextDocument& text, const QString& 
     printer.setFullPage(true);
     const QRect paper = printer.pageLayout().fullRectPixels(printer.resolution());
     const Sheet sheet{double(printer.resolution()), double(paper.width()), double(paper.height())};
-    PrintCopy copy(text, sheet.body() * (kLayoutDpi / sheet.inch));
+    PrintCopy copy(text, sheet.body() * (kPrintLayoutDpi / sheet.inch));
 
     int from = std::max(printer.fromPage(), 1);
     int to = printer.toPage();
@@ -231,7 +123,11 @@ int RvSystem1Print(QPrinter& printer, const QTextDocument& text, const QString& 
                 startSheet();
                 painter.setPen(rule);
                 RvSystem1PrintHeader(painter, sheet, title);
-                copy.draw(painter, sheet, number);
+                painter.save();
+                painter.translate(sheet.at(1.0, 1.0));
+                painter.scale(sheet.inch / kPrintLayoutDpi, sheet.inch / kPrintLayoutDpi);
+                copy.draw(painter, number);
+                painter.restore();
                 RvSystem1PrintFooter(painter, sheet, number);
             }
         }

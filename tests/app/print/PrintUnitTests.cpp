@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QDialog>
 #include <QFile>
 #include <QImage>
@@ -11,9 +12,12 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include <memory>
 #include <vector>
@@ -433,6 +437,93 @@ TEST_F(PrintTest, TheStatusWindowComesFirstAndCancelReachesTheLayout) {
             EXPECT_EQ(sheetText(pdf("half.pdf"), s), sheetText(pdf("whole.pdf"), s)) << s;
         }
     }
+}
+
+// The first word of each line of the Letter sheets' bodies (words "w<n>"), and where each line
+// starts. Words outside the body (1 inch from the top and bottom) are clipped away on paper.
+struct PrintedLine {
+    QString first;
+    double left;
+};
+std::vector<PrintedLine> printedLines(const QString& pdf) {
+    const QString html = run("pdftotext", {"-bbox", pdf, "-"});
+    const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" "
+                       "yMax=\"([\\d.]+)\">(w\\d+)<"));
+    std::vector<PrintedLine> lines;
+    double top = -1;
+    for (const QRegularExpressionMatch& m : word.globalMatch(html)) {
+        const double y = m.captured(2).toDouble();
+        if (y < 72 - 1 || m.captured(3).toDouble() > 11 * 72 - 72 + 1) {
+            continue;
+        }
+        if (lines.empty() || y != top) {
+            lines.push_back({m.captured(4), m.captured(1).toDouble()});
+        }
+        top = y;
+    }
+    return lines;
+}
+
+// A paragraph longer than many sheets: Cancel gets in while it is laid out, a bounded stretch of
+// it at a time, and its lines are those of the paragraph laid out whole at the body's width.
+TEST_F(PrintTest, ALongParagraphIsLaidOutAStretchAtATimeInItsOwnLines) {
+    QString words;
+    for (int i = 1; words.size() < 60000; ++i) {
+        words += QStringLiteral("w%1 ").arg(i);
+    }
+    qb::TRichEdit edit;
+    edit.LoadRtf("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 " + words.toLatin1() +
+                 "\\par}");
+    edit.SelectAll();
+    edit.Paragraph().setNumbering(qb::TNumberingStyle::Bullet);
+    const QTextDocument& page = *edit.document();
+    {
+        qb::ScriptedDialogs dialogs;
+        QPrinter printer(QPrinter::HighResolution);
+        toPdf(printer, "long.pdf");
+        const int sheets = qb::RvSystem1Print(printer, page, "Long");
+        ASSERT_GE(sheets, 8);
+        // At most about 10,000 characters laid out between two chances for Cancel.
+        EXPECT_GE(dialogs.statusPolls, int(words.size()) / 10000);
+    }
+    {
+        qb::ScriptedDialogs dialogs;
+        dialogs.cancelStatusAfterPolls = 3;
+        QPrinter printer(QPrinter::HighResolution);
+        toPdf(printer, "cancelled.pdf");
+        EXPECT_EQ(qb::RvSystem1Print(printer, page, "Long"), 1);
+        EXPECT_FALSE(QFile::exists(pdf("cancelled.pdf")));
+    }
+    // The paragraph laid out whole as the sheets lay out: 96 pixels to the inch, the body
+    // 6.5 inches wide on Letter, words broken only when longer than a line, unrounded widths.
+    const std::unique_ptr<QTextDocument> whole(page.clone());
+    whole->setDocumentMargin(0);
+    QTextOption option = whole->defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setUseDesignMetrics(true);
+    whole->setDefaultTextOption(option);
+    QImage screen(1, 1, QImage::Format_RGB32);
+    screen.setDotsPerMeterX(3780);
+    screen.setDotsPerMeterY(3780);
+    whole->documentLayout()->setPaintDevice(&screen);
+    whole->setTextWidth(6.5 * 96);
+    const QTextLayout& laid = *whole->firstBlock().layout();
+    QStringList expected;
+    for (int i = 0; i < laid.lineCount(); ++i) {
+        expected << whole->firstBlock().text().mid(laid.lineAt(i).textStart()).section(' ', 0, 0);
+    }
+    const std::vector<PrintedLine> lines = printedLines(pdf("long.pdf"));
+    QStringList printed;
+    for (const PrintedLine& line : lines) {
+        printed << line.first;
+        // Every line at the bullet's indent (18 points) from the body's left edge.
+        EXPECT_NEAR(line.left, 72 + 18, 1.5) << line.first.toStdString();
+    }
+    for (qsizetype i = 0; i < std::min(printed.size(), expected.size()); ++i) {
+        ASSERT_EQ(printed[i].toStdString(), expected[i].toStdString()) << "line " << i;
+    }
+    EXPECT_EQ(printed.size(), expected.size());
 }
 
 // The setup opened from the output options sets up the printer the sheets go to.
