@@ -2,7 +2,9 @@
 // characters of diary words, to a PDF file through the real "Report Status" window: the time to
 // the window, the longest stretch in which Cancel could not get in, and the whole run. The last
 // line compares the print with Qt's own printing of the same document to a PDF file of the same
-// page size (QTextDocument::print).
+// page size (QTextDocument::print), interleaved, on a page of 200,000 characters: Qt's print lays
+// a paragraph out again for every sheet it draws, so on the whole page one run of it takes more
+// than half an hour.
 //
 // Runs on the platform of QT_QPA_PLATFORM (offscreen when unset).
 
@@ -31,6 +33,11 @@ namespace {
 // The largest page the editor holds; when quick, a tenth of it.
 int pageCharacters() {
     return bench::quick() ? 200000 : 2000000;
+}
+
+// The page that ours and Qt's print both, a tenth of the whole; when quick, a tenth of that.
+int comparedCharacters() {
+    return pageCharacters() / 10;
 }
 
 // One paragraph of words as a user writes them, some bold, some in a second colour.
@@ -114,8 +121,6 @@ int main(int argc, char** argv) {
     qb::TRichEdit edit;
     edit.resize(800, 600);
     edit.show();
-    edit.LoadRtf(QByteArray::fromStdString(onePageOfWords(pageCharacters())));
-    const QByteArray saved = edit.SaveRtf();
     QTemporaryDir dir;
 
     int sheets = 0;
@@ -142,32 +147,47 @@ int main(int argc, char** argv) {
         pdfPrinter(printer, "qt.pdf");
         edit.document()->print(&printer);
     };
-    // Qt's print lays the one paragraph out again for every sheet it draws: on the whole page a
-    // run takes minutes, so it runs once, after ours.
+    const auto pdfSize = [&dir](const char* name) {
+        return QFileInfo(dir.filePath(name)).size();
+    };
+
+    // The compared page first, ours and Qt's in turn.
+    edit.LoadRtf(QByteArray::fromStdString(onePageOfWords(comparedCharacters())));
+    const std::vector<std::vector<double>> compared = bench::interleavedRuns(5, {print, qtPrint});
+    const int comparedSheets = sheets;
+    const qint64 comparedOurs = pdfSize("page.pdf");
+    const qint64 comparedQts = pdfSize("qt.pdf");
+
+    // Then the whole page, ours alone.
+    worstFirst = 0;
+    worstWait = 0;
+    edit.LoadRtf(QByteArray::fromStdString(onePageOfWords(pageCharacters())));
+    const QByteArray saved = edit.SaveRtf();
     const double printing = bench::medianOf(bench::interleavedRuns(5, {print})[0]);
-    const double reference = bench::millisecondsOf(qtPrint);
-    const qint64 ours = QFileInfo(dir.filePath("page.pdf")).size();
-    const qint64 qts = QFileInfo(dir.filePath("qt.pdf")).size();
-    if (sheets < 2 || ours <= 0 || qts <= 0) {
+    if (sheets < 2 || comparedSheets < 2 || pdfSize("page.pdf") <= 0 || comparedOurs <= 0 ||
+        comparedQts <= 0) {
         std::fprintf(stderr, "a print did not make its PDF file\n");
         return 1;
     }
+    const auto thousands = [](int n) {
+        return QLocale(QLocale::English).toString(n).toStdString();
+    };
     std::printf("platform %s; page of %d characters, one paragraph, %lld bytes of RTF\n",
                 qgetenv("QT_QPA_PLATFORM").constData(), edit.GetTextLen(),
                 static_cast<long long>(saved.size()));
-    std::printf("PDF files: ours %lld bytes, Qt's %lld bytes\n", static_cast<long long>(ours),
-                static_cast<long long>(qts));
     std::printf(
-        "sheets %d; status window up after %.1f ms at most; Cancel waited %.1f ms at "
-        "most\n",
-        sheets, worstFirst, worstWait);
+        "sheets %d; status window up after %.1f ms at most; print %.1f ms (median); Cancel "
+        "waited %.1f ms at most\n",
+        sheets, worstFirst, printing, worstWait);
+    const double ours = bench::medianOf(compared[0]);
+    const double qts = bench::medianOf(compared[1]);
     std::printf(
-        "print %.1f ms (median), Cancel waited %.1f ms at most / Qt's QTextDocument::print "
-        "to PDF %.1f ms (one run)\n",
-        printing, worstWait, reference);
-    const std::string page = QLocale(QLocale::English).toString(pageCharacters()).toStdString();
-    bench::printGoal("print " + page + "-character page", "QTextDocument::print of it to PDF",
-                     printing / reference);
+        "page of %s characters, %d sheets: ours %.1f ms, Qt's QTextDocument::print to PDF %.1f "
+        "ms (medians); PDF files: ours %lld bytes, Qt's %lld bytes\n",
+        thousands(comparedCharacters()).c_str(), comparedSheets, ours, qts,
+        static_cast<long long>(comparedOurs), static_cast<long long>(comparedQts));
+    bench::printGoal("print " + thousands(comparedCharacters()) + "-character page",
+                     "QTextDocument::print of it to PDF", ours / qts);
     qb::setDialogs(nullptr);
     return 0;
 }
