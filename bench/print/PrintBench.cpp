@@ -147,9 +147,7 @@ int main(int argc, char** argv) {
         pdfPrinter(printer, "qt.pdf");
         edit.document()->print(&printer);
     };
-    const auto pdfSize = [&dir](const char* name) {
-        return QFileInfo(dir.filePath(name)).size();
-    };
+    const auto pdfSize = [&dir](const char* name) { return QFileInfo(dir.filePath(name)).size(); };
 
     // The compared page first, ours and Qt's in turn.
     edit.LoadRtf(QByteArray::fromStdString(onePageOfWords(comparedCharacters())));
