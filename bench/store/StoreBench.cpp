@@ -1,9 +1,14 @@
 // store_bench [folder]: a heavy diary (3,650 days of about 4 KB of prose in enciphered RTF, 150
 // documents) in a fresh folder, and the time of the database module's everyday operations on it.
+// The last line compares a page save through the module (locate the day, edit, post) with the
+// same row written by one UPDATE through SQLite's own interface, as durable (synchronous=FULL),
+// interleaved.
 
 #include <QDate>
 #include <QDir>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +24,7 @@
 #include "program/ProgramState.h"
 #include "program/StaticUnit.h"
 #include "store/DatabaseUnit.h"
+#include "support/Interleaved.h"
 #include "support/Quick.h"
 #include "support/TenYearDiary.h"
 
@@ -93,6 +99,46 @@ int main(int argc, char** argv) {
             EncodeEntryText(bench::RtfOfSize(RtfSize, 500000u + static_cast<unsigned>(i))));
         entries.Post();
     });
+
+    {
+        // Like for like: the same text written into the same day's row by SQLite alone.
+        sqlite3* raw = nullptr;
+        sqlite3_stmt* update = nullptr;
+        if (sqlite3_open_v2(database.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+            sqlite3_exec(raw, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK ||
+            sqlite3_prepare_v2(raw, "UPDATE Entry SET Entry = ?1 WHERE sYYYYMMDD = ?2", -1, &update,
+                               nullptr) != SQLITE_OK) {
+            throw std::runtime_error(sqlite3_errmsg(raw));
+        }
+        const std::string text = EncodeEntryText(bench::RtfOfSize(RtfSize, 600000u));
+        std::size_t turn = 0;
+        const auto moduleSave = [&] {
+            const QString& key = keys[(turn * 7919) % keys.size()];
+            entries.Locate("sYYYYMMDD", key.toStdString());
+            entries.Edit();
+            entries.FieldByName("Entry").SetAsString(text);
+            entries.Post();
+        };
+        const auto sqliteSave = [&] {
+            const QString& key = keys[(turn++ * 7919 + 1) % keys.size()];
+            sqlite3_bind_text(update, 1, text.data(), int(text.size()), SQLITE_STATIC);
+            const std::string day = key.toStdString();
+            sqlite3_bind_text(update, 2, day.data(), int(day.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(update) != SQLITE_DONE || sqlite3_changes(raw) != 1) {
+                throw std::runtime_error("the row was not written");
+            }
+            sqlite3_reset(update);
+        };
+        const std::vector<std::vector<double>> saves =
+            bench::interleavedRuns(200, {moduleSave, sqliteSave});
+        sqlite3_finalize(update);
+        sqlite3_close(raw);
+        std::printf("page save: module %.3f ms, one SQLite UPDATE %.3f ms (medians)\n",
+                    bench::medianOf(saves[0]), bench::medianOf(saves[1]));
+        bench::printGoal("page save (Locate, Edit/Post of 4 KB)",
+                         "one SQLite UPDATE of the row, as durable",
+                         bench::medianOf(saves[0]) / bench::medianOf(saves[1]));
+    }
 
     measure("MarkMonthDay of a marked day (walk only)", 1000,
             [&](int) { module.MarkMonthDay(keys[random() % keys.size()]); });
