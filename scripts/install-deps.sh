@@ -10,7 +10,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-private-dev qt6-multimedia-dev libgl-dev
   libsqlite3-dev libjpeg62-turbo-dev
-  libxcb1-dev libxcb-keysyms1-dev
+  libxcb1-dev libxcb-keysyms1-dev libfontconfig-dev
   xdg-utils
   fonts-dejavu-core fonts-dejavu-extra
 )

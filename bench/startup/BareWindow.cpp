@@ -2,13 +2,11 @@
 // with Qt Widgets only, so its load cost is Qt's alone. It prints the monotonic clock when its
 // event loop first goes idle with the window shown.
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
 
-#include <cstdio>
-#include <ctime>
+#include "ReportIdle.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -19,18 +17,6 @@ int main(int argc, char** argv) {
     window.resize(876, 659);
     window.setWindowTitle(QStringLiteral("bare"));
     QTimer::singleShot(0, &window, [&] { window.show(); });
-    QObject::connect(
-        QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [&window] {
-            static bool done = false;
-            if (!done && window.isVisible()) {
-                done = true;
-                timespec now{};
-                clock_gettime(CLOCK_MONOTONIC, &now);
-                std::printf("%lld\n",
-                            static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
-                std::fflush(stdout);
-                QCoreApplication::exit(0);
-            }
-        });
+    bench::reportWhenIdle([&window] { return window.isVisible(); });
     return app.exec();
 }

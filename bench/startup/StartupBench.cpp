@@ -3,25 +3,26 @@
 // to the time of a bare Qt window in the same run. Each measured start is a fresh process: the
 // diary is this program run again in a child mode, the bare window is startup_bare_window, a
 // separate program linked with Qt Widgets only (so it does not pay for loading the diary's
-// libraries); the child reports the monotonic clock when its event loop first goes idle with the
-// window shown, and the parent subtracts the moment it started the child.
+// libraries). Beside them, as information, startup_qt_widgets_window: Qt's own widgets in the
+// numbers the diary's start makes, with nothing of the diary. The child reports the monotonic clock
+// when its event loop first goes idle with the window shown, and the parent subtracts the moment it
+// started the child.
 //
 // Measures offscreen and, when an X display is there (xvfb-run), under X, with a closing line for
 // each.
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDate>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
+#include "ReportIdle.h"
 #include "support/Interleaved.h"
 #include "support/Offscreen.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -32,6 +33,7 @@
 #include "app/ProgramWindows.h"
 #include "cipher/QbClass.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/ProgramStyle.h"
 #include "program/ProgramState.h"
 #include "program/StaticUnit.h"
@@ -44,29 +46,11 @@ using bench::Days;
 using bench::Documents;
 using bench::RtfSize;
 
-long long monotonicNs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
-
-// Prints the monotonic time and ends the program at the first idle moment after ready() holds.
-void reportWhenIdle(std::function<bool()> ready) {
-    auto* dispatcher = QAbstractEventDispatcher::instance();
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [ready] {
-        static bool done = false;
-        if (!done && ready()) {
-            done = true;
-            std::printf("%lld\n", monotonicNs());
-            std::fflush(stdout);
-            QCoreApplication::exit(0);
-        }
-    });
-}
-
 // The start of Marlowick, with the diary's folder in place of the program's own.
 int diaryWindow(int argc, char** argv, const QString& folder) {
+    qb::FontSetupAhead fonts;
     QApplication app(argc, argv);
+    const auto listing = fonts.applicationMade();
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setFont(TMainForm::LayoutFont());
     qb::programStyle();
@@ -74,7 +58,7 @@ int diaryWindow(int argc, char** argv, const QString& folder) {
     ProgramWindows windows(folder);
     TMainForm* main = &windows.main();
     QTimer::singleShot(0, main, [main] { main->show(); });
-    reportWhenIdle([main] { return main->StartupFinished() && main->isVisible(); });
+    bench::reportWhenIdle([main] { return main->StartupFinished() && main->isVisible(); });
     const int result = app.exec();
     if (qb::quitRequested()) {
         std::fprintf(stderr, "the diary did not open\n");
@@ -88,7 +72,7 @@ double runChild(const QString& program, const QStringList& arguments, const char
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(platform));
     child.setProcessEnvironment(environment);
-    const long long start = monotonicNs();
+    const long long start = bench::monotonicNs();
     child.start(program, arguments);
     if (!child.waitForFinished(60000) || child.exitCode() != 0) {
         throw std::runtime_error("the child failed: " + child.readAllStandardError().toStdString());
@@ -109,14 +93,19 @@ double report(const std::string& what, std::vector<double> times) {
 void measureOn(const char* platform, int runs, const QString& folder) {
     const QString self = QCoreApplication::applicationFilePath();
     std::vector<double> bare;
+    std::vector<double> widgets;
     std::vector<double> diary;
     for (int i = 0; i < runs; ++i) {
         bare.push_back(runChild(QStringLiteral(QB_BARE_WINDOW_PROGRAM), {}, platform));
+        widgets.push_back(runChild(QStringLiteral(QB_QT_WIDGETS_PROGRAM), {}, platform));
         diary.push_back(runChild(self, {QStringLiteral("--diary"), folder}, platform));
     }
     const std::string on = std::string(" (") + platform + ")";
     const double bareMs = report("bare Qt window: start to shown and idle" + on, bare);
+    const double widgetsMs = report("Qt alone, as many widgets: start to idle" + on, widgets);
     const double diaryMs = report("Marlowick with the diary: start to idle" + on, diary);
+    std::printf("Qt alone with the diary's count of widgets takes %.2fx the bare window%s\n",
+                widgetsMs / bareMs, on.c_str());
     bench::printGoal("start-up to idle with a ten-year diary" + on, "bare Qt window" + on,
                      diaryMs / bareMs);
 }

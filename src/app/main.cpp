@@ -4,6 +4,7 @@
 #include "app/ProgramInstance.h"
 #include "app/ProgramWindows.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/ProgramStyle.h"
 #include "platform/ui/QtDialogs.h"
 
@@ -11,7 +12,9 @@
 #include <QTimer>
 
 int main(int argc, char** argv) {
+    qb::FontSetupAhead fonts;
     QApplication app(argc, argv);
+    const auto listing = fonts.applicationMade();
     // The program ends only by its own roads, never because its last window was hidden.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setFont(TMainForm::LayoutFont());

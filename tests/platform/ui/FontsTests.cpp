@@ -1,7 +1,10 @@
-// Fonts given to the widgets of a window made hidden at start are taken at its first show.
+// Fonts given to the widgets of a window made hidden at start are taken at its first show; the
+// font set-up read ahead at start ends cleanly.
 
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -51,3 +54,11 @@ TEST(FontsWhenShown, AreTakenAtTheFirstShowBeforeTheLayoutAndLoseToAFontSetMeanw
 }
 
 }  // namespace
+
+TEST(FontSetupAhead, EndsWhetherTheFacesWereAskedForOrNot) {
+    { const qb::FontSetupAhead unused; }  // the application never came: the thread still ends
+    qb::FontSetupAhead setup;
+    { const auto listing = setup.applicationMade(); }  // waits for the listing
+    EXPECT_FALSE(QFontDatabase::families().isEmpty());
+    EXPECT_GT(QFontMetrics(qb::layoutFont(8)).horizontalAdvance(QStringLiteral("Diary")), 0);
+}
