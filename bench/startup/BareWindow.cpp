@@ -3,20 +3,17 @@
 // event loop first goes idle with the window shown.
 
 #include <QApplication>
-#include <QTimer>
 #include <QWidget>
 
 #include "ReportIdle.h"
+#include "support/Offscreen.h"
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    bench::UseOffscreenUnlessSet();
     QApplication app(argc, argv);
     QWidget window;
     window.resize(876, 659);
     window.setWindowTitle(QStringLiteral("bare"));
-    QTimer::singleShot(0, &window, [&] { window.show(); });
-    bench::reportWhenIdle([&window] { return window.isVisible(); });
+    bench::showAndReportWhenIdle(window, [&window] { return window.isVisible(); });
     return app.exec();
 }

@@ -13,10 +13,10 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolBar>
 
 #include "ReportIdle.h"
+#include "support/Offscreen.h"
 
 namespace {
 
@@ -70,9 +70,7 @@ void fill(QWidget* parent, int panels, int labels) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    bench::UseOffscreenUnlessSet();
     QApplication app(argc, argv);
     QMainWindow window;
     window.resize(876, 659);
@@ -85,7 +83,6 @@ int main(int argc, char** argv) {
     QWidget hidden;
     fill(&hidden, kHiddenPanels, kHiddenLabels);
     window.statusBar()->showMessage(QStringLiteral("Ready"));
-    QTimer::singleShot(0, &window, [&] { window.show(); });
-    bench::reportWhenIdle([&window] { return window.isVisible(); });
+    bench::showAndReportWhenIdle(window, [&window] { return window.isVisible(); });
     return app.exec();
 }

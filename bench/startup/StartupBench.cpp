@@ -15,7 +15,6 @@
 #include <QDate>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QWidget>
 #include "ReportIdle.h"
 #include "support/Interleaved.h"
@@ -57,8 +56,8 @@ int diaryWindow(int argc, char** argv, const QString& folder) {
     qb::setApplicationTitle(ProductTitle);
     ProgramWindows windows(folder);
     TMainForm* main = &windows.main();
-    QTimer::singleShot(0, main, [main] { main->show(); });
-    bench::reportWhenIdle([main] { return main->StartupFinished() && main->isVisible(); });
+    bench::showAndReportWhenIdle(*main,
+                                 [main] { return main->StartupFinished() && main->isVisible(); });
     const int result = app.exec();
     if (qb::quitRequested()) {
         std::fprintf(stderr, "the diary did not open\n");
